@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and benchmarking need.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libvorbis-dev libgtk-3-dev libx11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev
+  console-setup-linux
+  xvfb xdotool x11-utils imagemagick vorbis-tools
+  clang libclang-rt-14-dev
+)
+run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+run apt-get update
+run env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"

@@ -1,0 +1,9 @@
+#include "app/program.h"
+#include "platform/sdl/desktop.h"
+
+// Whether the beat recorder runs before playback is fixed when the program is built.
+#ifndef KALVORA_PLAY_ONLY
+#define KALVORA_PLAY_ONLY 1
+#endif
+
+int main() { return runDesktop([] { runProgram(KALVORA_PLAY_ONLY != 0); }); }

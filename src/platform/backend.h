@@ -1,0 +1,42 @@
+#pragma once
+// The edges of the world, behind one small interface: the clock and sleeping, showing a frame,
+// input events, dialogs and message boxes, sound output, ending the program. Two implementations:
+// sdl/ (the desktop) and headless/ (tests and tools). Everything above it (drawing, pacing,
+// the key state and character queue, files, decoding) is written once in platform/.
+#include <cstdint>
+#include <string>
+
+#include "platform/sound.h"
+
+class Canvas;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The millisecond clock.
+  virtual int32_t clock() = 0;
+  // Sleeps until clock() has reached target (modulo 2^32), keeping events flowing.
+  virtual void sleepUntil(int32_t target) = 0;
+  // Delivers pending window events to inputState().
+  virtual void pumpEvents() = 0;
+
+  // Opens (or replaces) the window; false when no window can be had.
+  virtual bool openWindow(int width, int height, const std::string& caption) = 0;
+  virtual void present(const Canvas& canvas) = 0;
+  virtual void hidePointer() = 0;
+
+  virtual std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                                  const std::string& initialPath) = 0;
+  virtual void notify(const std::string& caption, const std::string& text, bool serious) = 0;
+
+  // Starts the sound on a new channel, paused or playing.
+  virtual ChannelId startChannel(const SoundPtr& sound, bool paused) = 0;
+  virtual void resumeChannel(ChannelId channel) = 0;
+
+  [[noreturn]] virtual void endProgram(int status) = 0;
+};
+
+// The backend the platform services use; set once by the program's entry or by a test.
+void setBackend(Backend* backend);
+Backend& backend();

@@ -1,0 +1,131 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "platform/canvas/canvas.h"
+#include "platform/clock.h"
+#include "platform/input_state.h"
+
+HeadlessBackend::HeadlessBackend(int32_t startTime) : now_(startTime) {}
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::schedule(InputEvent event) {
+  auto later = std::find_if(events_.begin(), events_.end(), [&](const InputEvent& e) {
+    return elapsedMillis(event.time, e.time) > 0;
+  });
+  events_.insert(later, event);
+}
+
+void HeadlessBackend::keyDownAt(int32_t time, int vk) { schedule({InputEvent::keyDown, time, vk}); }
+void HeadlessBackend::keyUpAt(int32_t time, int vk) { schedule({InputEvent::keyUp, time, vk}); }
+void HeadlessBackend::typeAt(int32_t time, int ch) { schedule({InputEvent::typeChar, time, ch}); }
+void HeadlessBackend::closeAt(int32_t time) { schedule({InputEvent::closeRequest, time, 0}); }
+
+void HeadlessBackend::pressAt(int32_t time, int vk, int ch) {
+  keyDownAt(time, vk);
+  if (ch != 0) typeAt(time, ch);
+  keyUpAt(time + 50, vk);
+}
+
+void HeadlessBackend::answerFileRequest(const std::string& path) { fileAnswers_.push_back(path); }
+
+void HeadlessBackend::deliverDueEvents() {
+  InputState& input = inputState();
+  while (!events_.empty() && elapsedMillis(events_.front().time, now_) >= 0) {
+    InputEvent e = events_.front();
+    events_.pop_front();
+    switch (e.kind) {
+      case InputEvent::keyDown: input.pressKey(e.code); break;
+      case InputEvent::keyUp: input.releaseKey(e.code); break;
+      case InputEvent::typeChar: input.typeChar(e.code); break;
+      case InputEvent::closeRequest: input.requestClose(); break;
+    }
+  }
+}
+
+void HeadlessBackend::advance(int32_t ms) {
+  now_ = static_cast<int32_t>(static_cast<uint32_t>(now_) + static_cast<uint32_t>(ms));
+  deliverDueEvents();
+}
+
+void HeadlessBackend::setTime(int32_t time) {
+  now_ = time;
+  deliverDueEvents();
+}
+
+int32_t HeadlessBackend::clock() { return now_; }
+
+void HeadlessBackend::sleepUntil(int32_t target) {
+  ++sleepCount_;
+  if (elapsedMillis(now_, target) > 0) now_ = target;
+  deliverDueEvents();
+}
+
+void HeadlessBackend::pumpEvents() { deliverDueEvents(); }
+
+bool HeadlessBackend::openWindow(int width, int height, const std::string& caption) {
+  windows_.push_back({width, height, caption});
+  return true;
+}
+
+void HeadlessBackend::present(const Canvas& canvas) {
+  ++presentCount_;
+  if (keepFrames || onFrame) {
+    Frame frame{now_, canvas.grab(0, 0, canvas.width(), canvas.height())};
+    if (!onFrame || onFrame(frame)) {
+      if (keepFrames) frames_.push_back(std::move(frame));
+    }
+  }
+  if (drawCostPerFrame > 0) advance(drawCostPerFrame);
+}
+
+void HeadlessBackend::hidePointer() { pointerHidden_ = true; }
+
+std::string HeadlessBackend::requestFile(const std::string& title, const std::string& filter,
+                                         bool save, const std::string& initialPath) {
+  fileRequests_.push_back({title, filter, initialPath, save});
+  if (fileAnswers_.empty()) return "";
+  std::string answer = fileAnswers_.front();
+  fileAnswers_.pop_front();
+  return answer;
+}
+
+void HeadlessBackend::notify(const std::string& caption, const std::string& text, bool serious) {
+  messages_.push_back({caption, text, serious});
+}
+
+ChannelId HeadlessBackend::startChannel(const SoundPtr& sound, bool paused) {
+  channels_.push_back(sound);
+  ChannelId id = static_cast<ChannelId>(channels_.size());
+  soundCalls_.push_back({paused ? SoundCall::cue : SoundCall::play, now_, id, sound ? sound->path : ""});
+  return id;
+}
+
+void HeadlessBackend::resumeChannel(ChannelId channel) {
+  std::string path;
+  if (channel >= 1 && channel <= static_cast<ChannelId>(channels_.size()) && channels_[channel - 1]) {
+    path = channels_[channel - 1]->path;
+  }
+  soundCalls_.push_back({SoundCall::resume, now_, channel, path});
+}
+
+void HeadlessBackend::endProgram(int status) { throw ProgramEnded{status}; }
+
+HeadlessRun::HeadlessRun(int32_t startTime) : backend_(startTime) {
+  inputState().reset();
+  setBackend(&backend_);
+}
+
+HeadlessRun::~HeadlessRun() {
+  setBackend(nullptr);
+  inputState().reset();
+}
+
+std::optional<int> HeadlessRun::run(const std::function<void()>& program) {
+  try {
+    program();
+  } catch (const ProgramEnded& ended) {
+    return ended.status;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The test backend: a virtual clock that moves only when the program sleeps or waits (or a test
+// moves it), input scripted at virtual times, scripted dialog answers, recorded message boxes,
+// captured frames and recorded sound calls. endProgram unwinds to the test as ProgramEnded.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/canvas/pixmap.h"
+
+struct ProgramEnded {
+  int status;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  struct InputEvent {
+    enum Kind { keyDown, keyUp, typeChar, closeRequest } kind;
+    int32_t time;
+    int code;  // virtual key for keyDown/keyUp, character for typeChar
+  };
+  struct Frame {
+    int32_t time;
+    Pixmap picture;
+  };
+  struct Message {
+    std::string caption;
+    std::string text;
+    bool serious;
+  };
+  struct FileRequest {
+    std::string title, filter, initialPath;
+    bool save;
+  };
+  struct SoundCall {
+    enum Kind { play, cue, resume } kind;
+    int32_t time;
+    ChannelId channel;
+    std::string path;
+  };
+  struct WindowOpened {
+    int width, height;
+    std::string caption;
+  };
+
+  explicit HeadlessBackend(int32_t startTime = 0);
+  ~HeadlessBackend() override;
+
+  // Scripting input: events are delivered when the virtual clock reaches their time.
+  void keyDownAt(int32_t time, int virtualKey);
+  void keyUpAt(int32_t time, int virtualKey);
+  void typeAt(int32_t time, int ch);
+  // A key press as the keyboard gives it: key down, its character (if any), key up 50 ms later.
+  void pressAt(int32_t time, int virtualKey, int ch);
+  void closeAt(int32_t time);
+  // Answers for the next file dialogs, in order; "" cancels. With none left, dialogs cancel.
+  void answerFileRequest(const std::string& path);
+  // Called with every presented frame before it is stored (return false to drop it).
+  std::function<bool(const Frame&)> onFrame;
+  bool keepFrames = true;
+  // Called at every sleep with the target time, e.g. to simulate slow frames.
+  int32_t drawCostPerFrame = 0;  // ms the virtual clock moves on at each present
+
+  void advance(int32_t ms);  // moves the clock, delivering due events
+  void setTime(int32_t time);
+
+  const std::vector<Frame>& frames() const { return frames_; }
+  int presentCount() const { return presentCount_; }
+  const std::vector<Message>& messages() const { return messages_; }
+  const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
+  const std::vector<SoundCall>& soundCalls() const { return soundCalls_; }
+  const std::vector<WindowOpened>& windows() const { return windows_; }
+  bool pointerHidden() const { return pointerHidden_; }
+  int sleepCount() const { return sleepCount_; }
+
+  // Backend
+  int32_t clock() override;
+  void sleepUntil(int32_t target) override;
+  void pumpEvents() override;
+  bool openWindow(int width, int height, const std::string& caption) override;
+  void present(const Canvas& canvas) override;
+  void hidePointer() override;
+  std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                          const std::string& initialPath) override;
+  void notify(const std::string& caption, const std::string& text, bool serious) override;
+  ChannelId startChannel(const SoundPtr& sound, bool paused) override;
+  void resumeChannel(ChannelId channel) override;
+  [[noreturn]] void endProgram(int status) override;
+
+ private:
+  void schedule(InputEvent event);
+  void deliverDueEvents();
+
+  int32_t now_;
+  std::deque<InputEvent> events_;  // kept sorted by time
+  std::deque<std::string> fileAnswers_;
+  std::vector<Frame> frames_;
+  int presentCount_ = 0;
+  std::vector<Message> messages_;
+  std::vector<FileRequest> fileRequests_;
+  std::vector<SoundCall> soundCalls_;
+  std::vector<WindowOpened> windows_;
+  std::vector<SoundPtr> channels_;
+  bool pointerHidden_ = false;
+  int sleepCount_ = 0;
+};
+
+// Installs a headless backend for the duration of a scope, with a fresh input state, and runs
+// the program's code under it, returning the exit status (or nullopt when the code returned).
+class HeadlessRun {
+ public:
+  explicit HeadlessRun(int32_t startTime = 0);
+  ~HeadlessRun();
+  HeadlessBackend& backend() { return backend_; }
+  HeadlessBackend* operator->() { return &backend_; }
+  std::optional<int> run(const std::function<void()>& program);
+
+ private:
+  HeadlessBackend backend_;
+};

@@ -1,0 +1,26 @@
+#include "platform/input.h"
+
+#include "platform/backend.h"
+#include "platform/input_state.h"
+
+bool keyDown(int virtualKey) {
+  backend().pumpEvents();
+  return inputState().isDown(virtualKey);
+}
+
+int nextChar() {
+  backend().pumpEvents();
+  return inputState().takeChar();
+}
+
+void flushKeys() {
+  backend().pumpEvents();
+  inputState().flushKeys();
+}
+
+void flushMouse() { backend().pumpEvents(); }  // the program reads no mouse buttons
+
+bool closeRequested() {
+  backend().pumpEvents();
+  return inputState().takeCloseRequest();
+}

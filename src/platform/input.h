@@ -1,0 +1,18 @@
+#pragma once
+// Keyboard and close requests. Every query first pumps the window's pending events.
+
+// Windows virtual-key codes of the keys the program asks for.
+enum VirtualKey : int {
+  vkBackspace = 8, vkTab = 9, vkEnter = 13, vkShift = 16, vkControl = 17, vkAlt = 18,
+  vkEscape = 27, vkSpace = 32, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40,
+  vkLeftShift = 160, vkRightShift = 161, vkLeftControl = 162, vkRightControl = 163,
+  vkLeftAlt = 164, vkRightAlt = 165,
+};
+
+bool keyDown(int virtualKey);
+// Next character of the typed-character queue (up to 256 unread), 0 when empty.
+int nextChar();
+void flushKeys();
+void flushMouse();
+// True once after the user asked to close the window; remembered until read.
+bool closeRequested();

@@ -1,0 +1,41 @@
+#include "platform/input_state.h"
+
+namespace {
+bool validKey(int vk) { return vk >= 0 && vk < 256; }
+}  // namespace
+
+void InputState::pressKey(int vk) {
+  if (validKey(vk)) down_[vk] = true;
+}
+void InputState::releaseKey(int vk) {
+  if (validKey(vk)) down_[vk] = false;
+}
+void InputState::typeChar(int ch) {
+  if (ch != 0 && chars_.size() < queueLimit) chars_.push_back(ch);
+}
+void InputState::requestClose() { closeRequested_ = true; }
+bool InputState::isDown(int vk) const { return validKey(vk) && down_[vk]; }
+int InputState::takeChar() {
+  if (chars_.empty()) return 0;
+  int ch = chars_.front();
+  chars_.pop_front();
+  return ch;
+}
+bool InputState::takeCloseRequest() {
+  bool was = closeRequested_;
+  closeRequested_ = false;
+  return was;
+}
+void InputState::flushKeys() {
+  down_.fill(false);
+  chars_.clear();
+}
+void InputState::reset() {
+  flushKeys();
+  closeRequested_ = false;
+}
+
+InputState& inputState() {
+  static InputState state;
+  return state;
+}

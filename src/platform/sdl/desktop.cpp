@@ -1,0 +1,35 @@
+#include "platform/sdl/desktop.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+// The program resolves media/... from the folder that holds its executable, also when started
+// through a link from elsewhere.
+void enterExecutableFolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return;
+  path[n] = '\0';
+  std::string folder(path);
+  folder.erase(folder.find_last_of('/') + 1);
+  if (!folder.empty() && chdir(folder.c_str()) != 0) {
+    std::fprintf(stderr, "kalvora: cannot change to %s\n", folder.c_str());
+  }
+}
+}  // namespace
+
+int runDesktop(const std::function<void()>& program) {
+  enterExecutableFolder();
+  SdlBackend desktop;
+  if (!desktop.start()) return 1;
+  setBackend(&desktop);
+  program();
+  desktop.endProgram(0);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The desktop backend: an SDL2 window with a streaming texture, the keyboard, audio output and
+// GTK dialogs.
+#include <SDL.h>
+
+#include "platform/backend.h"
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  bool start();  // false, after one line on stderr, when SDL's video cannot be had
+
+  int32_t clock() override;
+  void sleepUntil(int32_t target) override;
+  void pumpEvents() override;
+  bool openWindow(int width, int height, const std::string& caption) override;
+  void present(const Canvas& canvas) override;
+  void hidePointer() override;
+  std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                          const std::string& initialPath) override;
+  void notify(const std::string& caption, const std::string& text, bool serious) override;
+  ChannelId startChannel(const SoundPtr& sound, bool paused) override;
+  void resumeChannel(ChannelId channel) override;
+  [[noreturn]] void endProgram(int status) override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The program's window and its frames.
+#include <string>
+
+// Caption of windows opened from now on and of message boxes.
+extern std::string appTitle;
+
+// Closes the window opened before, if any, and opens a new one with a black back buffer and
+// the default drawing state (white, clear colour black, scale 1, rotation 0, maskBlend).
+void openWindow(int width, int height, bool windowed, int refreshRate, int flags);
+// Shows the back buffer, paced to the refresh rate (16, 17, 17 ms); the back buffer keeps its picture.
+void presentFrame();
+void hidePointer();
