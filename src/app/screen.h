@@ -1,0 +1,9 @@
+#pragma once
+// Values that start-up makes for the whole run.
+#include <cstdint>
+
+#include "platform/clock.h"
+
+constexpr int32_t screenSize = 640;   // side of the square window in pixels
+extern float screenCenter;            // screenSize * 0.5, set by start-up
+extern TimerPtr frameTimer;           // 60 Hz (16 ms) frame timer, made by start-up
