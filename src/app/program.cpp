@@ -1,22 +1,50 @@
-// Placeholder entry until start-up is built.
 #include "app/program.h"
 
+#include "animation/beat_animation.h"
+#include "animation/palette.h"
+#include "app/beat_player.h"
+#include "app/screen.h"
+#include "images/brush_images.h"
+#include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "recorder/beat_recorder.h"
 
-void runProgram(bool /*playOnly*/) {
+float screenCenter = 0;
+TimerPtr frameTimer;
+
+void startUp() {
   seedRandom(millisecs());
-  TimerPtr frameTimer = createTimer(60.0f);
+  frameTimer = createTimer(60.0f);
+  screenCenter = static_cast<float>(screenSize) * 0.5f;
   appTitle = "Kalvora";
-  openWindow(640, 640, true, 60, 0);
+  openWindow(screenSize, screenSize, true, 60, 0);
   setBlend(alphaBlend);
   hidePointer();
-  presentFrame();
+  setAutoMidHandle(true);
+  veilImages = {};
+  veilIndex = randInt(1, 6);
+  makeVeilImages(8);
+  brushImages = {};
+  makeBrushImages();
+  buildPalette();
+  initAnimationState();
+  recordedBeats.clear();
+}
+
+void idleLoop() {
   for (;;) {
     waitTimer(frameTimer);
-    if (keyDown(27)) break;
-    if (closeRequested()) break;
+    if (keyDown(27)) return;
+    if (closeRequested()) return;
   }
+}
+
+void runProgram(bool playOnly) {
+  startUp();
+  if (!playOnly) recordBeats();
+  playBeats();
+  idleLoop();
 }

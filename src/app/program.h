@@ -1,3 +1,9 @@
 #pragma once
 // The program's entry: start-up, recording (unless playOnly), playback, then the idle loop.
+
+// Everything start-up makes before recording or playback: the window, the images, the palette
+// and the animation state.
+void startUp();
+// Waits on the frame timer until Escape is held or a close request comes.
+void idleLoop();
 void runProgram(bool playOnly);
