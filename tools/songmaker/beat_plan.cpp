@@ -43,6 +43,7 @@ std::vector<BeatRecord> plainSection(const Section& s) {
       }
       case Part::Break:
         if (downbeat) out.push_back(beat(kBloomRing, kRing));
+        else if (s.variant == 1 && bar >= 1) out.push_back(beat(kSpiralBurst, bar == 1 ? kTriangles : kStar));  // the kick is back
         else if (inBar == 2 && s.variant == 0) out.push_back(anything());
         else out.push_back(beat(kBloomRing, bar % 2 == 0 ? kCircle : kSquare));
         break;
