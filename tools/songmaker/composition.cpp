@@ -172,8 +172,9 @@ class Composer {
     const int endStep = endBeat * 4;
     switch (s.part) {
       case Part::Intro:
-        padChords(at, p, 0.8f, s.variant == 0 ? 0.05f : 0.35f, s.variant == 0 ? 0.3f : 0.55f);
-        arpeggio(at, p, s.variant == 0 ? 0.5f : 0.65f, s.variant == 0 ? 0.2f : 0.45f);
+        // The filters open bar by bar until the drums come in.
+        padChords(at, p, 1.0f, s.variant == 0 ? 0.15f : 0.4f, s.variant == 0 ? 0.4f : 0.6f);
+        arpeggio(at, p, s.variant == 0 ? 0.6f : 0.65f, s.variant == 0 ? 0.25f : 0.45f);
         if (s.variant == 0) {
           hats(at, 32, 64, 4, 2, 0.35f, false);  // the hats come in for the second half
         } else {

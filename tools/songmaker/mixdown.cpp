@@ -46,16 +46,16 @@ StereoBuffer renderSong(const Score& score) {
   const std::vector<float> duck = kickDucking(score, 0.55f);
 
   const std::vector<Channel> channels = {
-      {[&](StereoBuffer& b) { renderKicks(b, score.kick); }, 0.95f, 0.0f, 0.0f, 0.0f},
+      {[&](StereoBuffer& b) { renderKicks(b, score.kick); }, 0.85f, 0.0f, 0.0f, 0.0f},
       {[&](StereoBuffer& b) { renderSnares(b, score.snare); }, 0.42f, 0.18f, 0.0f, 0.0f},
       {[&](StereoBuffer& b) { renderClosedHats(b, score.closedHat); }, 0.2f, 0.03f, 0.0f, 0.0f},
       {[&](StereoBuffer& b) { renderOpenHats(b, score.openHat); }, 0.14f, 0.05f, 0.0f, 0.0f},
       {[&](StereoBuffer& b) { renderCrashes(b, score.crash); }, 0.12f, 0.1f, 0.0f, 0.0f},
       {[&](StereoBuffer& b) { renderRisers(b, score.riser); }, 0.22f, 0.2f, 0.0f, 0.3f},
       {[&](StereoBuffer& b) { renderBass(b, score.bass); }, 0.42f, 0.0f, 0.0f, 0.6f},
-      {[&](StereoBuffer& b) { renderPad(b, score.pad); }, 0.5f, 0.3f, 0.0f, 1.0f},
-      {[&](StereoBuffer& b) { renderLead(b, score.lead); }, 0.36f, 0.25f, 0.22f, 0.0f},
-      {[&](StereoBuffer& b) { renderPluck(b, score.pluck); }, 0.28f, 0.25f, 0.18f, 0.7f},
+      {[&](StereoBuffer& b) { renderPad(b, score.pad); }, 0.42f, 0.3f, 0.0f, 1.0f},
+      {[&](StereoBuffer& b) { renderLead(b, score.lead); }, 0.5f, 0.25f, 0.22f, 0.0f},
+      {[&](StereoBuffer& b) { renderPluck(b, score.pluck); }, 0.5f, 0.25f, 0.18f, 0.7f},
   };
 
   StereoBuffer dry(frames);
