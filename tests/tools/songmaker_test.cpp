@@ -199,8 +199,21 @@ TEST(Songmaker, MakesTheSameBytesOnEveryRunAndLeavesNoTemporaryFiles) {
   EXPECT_TRUE(readBytes(script) == readBytes(kMediaBase + ".script"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
 
-  // An output that cannot be written is a failure, not a silent success.
-  EXPECT_NE(runProgram({std::string(KALVORA_BIN_DIR) + "/songmaker", ogg, (dir / "no/such/dir/x").string()}), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// An output that cannot be written is a failure, not a silent success, and leaves nothing behind.
+TEST(Songmaker, FailsWhenAnOutputCannotBeWritten) {
+  const auto dir = std::filesystem::temp_directory_path() / ("songmaker_fail_" + std::to_string(::getpid()));
+  const auto blocker = dir / "song.ogg";  // a folder where the song should go
+  std::filesystem::create_directories(blocker);
+  const std::string tool = std::string(KALVORA_BIN_DIR) + "/songmaker";
+
+  EXPECT_NE(runProgram({tool, (dir / "song.ogg").string(), (dir / "no/such/folder/song.script").string()}), 0);
+  EXPECT_NE(runProgram({tool, blocker.string(), (dir / "song.script").string()}), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(blocker));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+      << "no temporary file or script is left";
   std::filesystem::remove_all(dir);
 }
 

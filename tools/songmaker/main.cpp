@@ -3,6 +3,7 @@
 //
 //   songmaker OGG_PATH SCRIPT_PATH
 #include <cstdio>
+#include <filesystem>
 
 #include "beat_plan.h"
 #include "mixdown.h"
@@ -18,6 +19,15 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s OGG_PATH SCRIPT_PATH\n", argv[0]);
     return 2;
+  }
+  // Rendering takes seconds: find out first whether the results can be written at all.
+  for (int i = 1; i <= 2; ++i) {
+    const std::filesystem::path folder = std::filesystem::path(argv[i]).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+      std::fprintf(stderr, "songmaker: no folder %s for %s\n", folder.c_str(), argv[i]);
+      return 1;
+    }
   }
   using namespace songmaker;
   const StereoBuffer audio = renderSong(composeSong());
