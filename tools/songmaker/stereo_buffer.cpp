@@ -5,11 +5,9 @@
 
 namespace songmaker {
 
-void StereoBuffer::add(std::size_t i, float sample, float pan) {
-  if (i >= left.size()) return;
-  const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
-  left[i] += sample * std::cos(angle) * 1.41421356f;
-  right[i] += sample * std::sin(angle) * 1.41421356f;
+Pan panAt(float position) {
+  const float angle = (std::clamp(position, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
+  return {std::cos(angle) * 1.41421356f, std::sin(angle) * 1.41421356f};
 }
 
 void StereoBuffer::mix(const StereoBuffer& other, float gain) {
