@@ -2,6 +2,9 @@
 
 namespace {
 bool validKey(int vk) { return vk >= 0 && vk < 256; }
+
+// Shift, Control and Alt, generic and left/right.
+bool isModifier(int vk) { return (vk >= 16 && vk <= 18) || (vk >= 160 && vk <= 165); }
 }  // namespace
 
 void InputState::pressKey(int vk) {
@@ -27,11 +30,16 @@ bool InputState::takeCloseRequest() {
   return was;
 }
 void InputState::flushKeys() {
-  down_.fill(false);
+  // A held modifier is a state, not a press: the recorder reads Alt held across several digit
+  // presses, each of which flushes the keys. Every other key counts as up until pressed again.
+  for (int vk = 0; vk < static_cast<int>(down_.size()); ++vk) {
+    if (!isModifier(vk)) down_[vk] = false;
+  }
   chars_.clear();
 }
 void InputState::reset() {
-  flushKeys();
+  down_.fill(false);
+  chars_.clear();
   closeRequested_ = false;
 }
 

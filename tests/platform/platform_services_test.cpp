@@ -93,13 +93,18 @@ TEST(Input, CloseRequestIsRememberedUntilReadAndReadOnce) {
   EXPECT_FALSE(closeRequested());
 }
 
-TEST(Input, FlushKeysForgetsHeldKeysAndQueuedCharacters) {
+TEST(Input, FlushKeysForgetsHeldKeysAndQueuedCharactersButNotHeldModifiers) {
   HeadlessRun run;
   run->keyDownAt(0, 27);
+  run->keyDownAt(0, vkLeftAlt);
   run->typeAt(0, 27);
   run->advance(1);
   EXPECT_TRUE(keyDown(27));
   flushKeys();
   EXPECT_FALSE(keyDown(27));
   EXPECT_EQ(nextChar(), 0);
+  EXPECT_TRUE(keyDown(vkLeftAlt));  // still held: a digit typed now is an Alt+digit
+  run->keyUpAt(2, vkLeftAlt);
+  run->advance(1);
+  EXPECT_FALSE(keyDown(vkLeftAlt));
 }
