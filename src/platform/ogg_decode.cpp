@@ -90,7 +90,7 @@ int rightFrontIndex(int channels) {
 }  // namespace
 
 std::optional<Sound> decodeOggVorbis(const uint8_t* bytes, std::size_t size) {
-  if (bytes == nullptr || size == 0 ) return std::nullopt;
+  if (bytes == nullptr || size == 0 || !endsWithCompleteStream(bytes, size)) return std::nullopt;
 
   MemoryFile file{bytes, size};
   ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
