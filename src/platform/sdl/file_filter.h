@@ -8,6 +8,7 @@
 struct FileFilterGroup {
   std::string name;                   // the description, shown in the dialog
   std::vector<std::string> patterns;  // "*.ext"
+  bool operator==(const FileFilterGroup&) const = default;
 };
 
 // One group per ";"-separated part; a part without extensions offers nothing and is left out.
