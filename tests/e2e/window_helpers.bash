@@ -1,11 +1,18 @@
 # Shared by the window_*.sh end-to-end tests: runs the calling script again inside its own Xvfb,
 # starts a program there and waits for its window or its end, always with a time limit.
 
+# Under the sanitizers, leaks that system libraries keep for the life of the process are not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_system_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# xvfb-run -a takes the first free display from its start number on; starting somewhere random
+# keeps runs that begin at the same moment (other builds on the machine) off each other's display.
+e2e_display_number() { echo $((100 + RANDOM % 800)); }
+
 # Call first with the script's arguments: re-runs the script under xvfb-run unless already there.
 e2e_enter_xvfb() {
   if [ -z "${KALVORA_E2E_IN_XVFB:-}" ]; then
     exec env KALVORA_E2E_IN_XVFB=1 SDL_AUDIODRIVER=dummy \
-      xvfb-run -a -s "-screen 0 1024x768x24" bash "$E2E_SCRIPT" "$@"
+      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 1024x768x24" bash "$E2E_SCRIPT" "$@"
   fi
   E2E_TMP=$(mktemp -d)
   E2E_PID=

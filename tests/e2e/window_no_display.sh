@@ -2,6 +2,7 @@
 # Without a display (none named, or one that cannot be reached) the program says so on one line
 # and ends with a non-zero status: no crash, and no running on unseen.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/window_helpers.bash"
 bin=$(realpath "$1")
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT

@@ -42,6 +42,7 @@ bool SdlBackend::start() {
   if (!driverChosen && !variableSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "kalvora: no display to open a window on (%s)\n", SDL_GetError());
+    SDL_Quit();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
