@@ -135,6 +135,13 @@ void gtkNotify(const std::string& caption, const std::string& text, bool serious
                                              serious ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
                                              GTK_BUTTONS_OK, "%s", validUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), validUtf8(caption).c_str());
+  // GTK 3 no longer shows the message type's icon by itself; the box is meant to carry one.
+  GtkWidget* icon = gtk_image_new_from_icon_name(serious ? "dialog-warning" : "dialog-information",
+                                                 GTK_ICON_SIZE_DIALOG);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), icon);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_widget_show(icon);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   ParentLink link(dialog, parentWindow);
   gtk_dialog_run(GTK_DIALOG(dialog));
