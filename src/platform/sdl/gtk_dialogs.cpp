@@ -67,6 +67,8 @@ class ParentLink {
 
 // Destroys the dialog and lets GTK take it off the screen before the program goes on.
 void dismiss(GtkWidget* dialog) {
+  gtk_widget_hide(dialog);
+  while (gtk_events_pending()) gtk_main_iteration();
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();
 }
