@@ -17,6 +17,16 @@ e2e_enter_xvfb() {
   E2E_TMP=$(mktemp -d)
   E2E_PID=
   trap e2e_cleanup EXIT
+  e2e_wait_display 20
+}
+
+# The X server answers before anything is started on it (on a busy machine it may not yet).
+e2e_wait_display() {
+  local deadline=$((SECONDS + $1))
+  until xdpyinfo >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || { echo "FAIL: display $DISPLAY does not answer" >&2; exit 1; }
+    sleep 0.1
+  done
 }
 
 e2e_cleanup() {
