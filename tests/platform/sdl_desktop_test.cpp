@@ -54,6 +54,11 @@ std::string run(const std::vector<std::string>& args) {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The ids of the visible windows captioned exactly caption, waiting up to 20 s for one.
+std::string findWindows(const std::string& caption) {
+  return run({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"});
+}
+
 // Lets the window's events arrive for a while.
 void pumpFor(int ms) { backend().sleepUntil(backend().clock() + ms); }
 
@@ -86,7 +91,7 @@ class SdlDesktop : public ::testing::Test {
     appTitle = caption;
     openWindow(width, height, true, 60, 0);
     pumpFor(50);
-    std::string ids = run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"});
+    std::string ids = findWindows(caption);
     EXPECT_EQ(ids.find('\n'), ids.size() - 1) << "exactly one window captioned " << caption << ": " << ids;
     std::string id = firstLine(ids);
     run({"xdotool", "mousemove", "--window", id, "10", "10"});  // keys go to the window under the pointer
@@ -187,9 +192,9 @@ namespace {
 // the keys typed into it.
 std::future<std::string> answerDialog(const std::string& caption, std::vector<std::string> keys) {
   return std::async(std::launch::async, [caption, keys] {
-    std::string id = firstLine(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + caption + "$"}));
+    std::string id = firstLine(findWindows(caption));
     std::string transientFor = run({"xprop", "-id", id, "WM_TRANSIENT_FOR"});
-    run({"xdotool", "sleep", "0.3", "windowfocus", "--sync", id});
+    run({"timeout", "10", "xdotool", "sleep", "0.3", "windowfocus", "--sync", id});
     for (const std::string& key : keys) {
       if (key.rfind("type:", 0) == 0) {
         run({"xdotool", "type", "--delay", "20", key.substr(5)});
