@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The desktop backend's own tests in a real X display: presenting, keys and typed characters,
+# GTK dialogs (the SdlDesktop suite of the test runner, which skips itself elsewhere).
+set -euo pipefail
+E2E_SCRIPT=$(realpath "$0")
+source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
+e2e_enter_xvfb "$@"
+bin=$(realpath "$1")
+# GSETTINGS_BACKEND=memory: GTK keeps its settings in memory, as there is no session bus here.
+KALVORA_DESKTOP_TESTS=1 GSETTINGS_BACKEND=memory "$bin/kalvora_tests" --gtest_filter='SdlDesktop.*'
