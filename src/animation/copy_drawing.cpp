@@ -3,7 +3,7 @@
 std::function<void(const BrushCopy&)> brushCopyWatcher;
 
 namespace {
-BrushCopy state{0, 0, 1, 0, 255, 255, 255, alphaBlend};
+BrushCopy state{nullptr, 0, 0, 1, 0, 255, 255, 255, alphaBlend};
 }
 
 void setCopyColor(int red, int green, int blue) {
@@ -32,6 +32,7 @@ void drawCopy(const ImagePtr& brush, float x, float y) {
   if (!brush) return;
   drawImage(brush, x, y);
   if (brushCopyWatcher) {
+    state.brush = brush.get();
     state.x = x;
     state.y = y;
     brushCopyWatcher(state);

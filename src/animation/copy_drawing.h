@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 
 struct BrushCopy {
+  const Image* brush;
   float x, y;      // where the brush's centre lands
   float scale;     // the same in both axes
   float rotation;  // degrees
