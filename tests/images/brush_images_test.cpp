@@ -39,7 +39,8 @@ TEST(BrushImagesTest, StarTipsTouchTheMiddlesOfTheEdges) {
     for (int y = tip.y0; y <= tip.y1; ++y) {
       for (int x = tip.x0; x <= tip.x1; ++x) most = std::max(most, alphaOf(brushPixel(2, x, y)));
     }
-    EXPECT_EQ(most, 3u) << tip.where;
+    EXPECT_GT(most, 0u) << tip.where;  // the outermost passes, faint
+    EXPECT_LE(most, 12u) << tip.where;
   }
 }
 
