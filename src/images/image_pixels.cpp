@@ -5,7 +5,10 @@
 uint32_t imagePixel(const Image& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
   const size_t at = static_cast<size_t>(y) * image.width + x;
-  if (image.alphaOnly) return (static_cast<uint32_t>(image.alpha[at]) << 24) | 0x00FFFFFFu;
+  if (image.alphaOnly) {
+    const uint32_t alpha = image.alpha[at];
+    return alpha == 0 ? 0 : (alpha << 24) | 0x00FFFFFFu;
+  }
   const uint32_t premultiplied = image.texels[at];
   const uint32_t alpha = premultiplied >> 24;
   if (alpha == 0) return 0;

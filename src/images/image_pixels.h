@@ -1,7 +1,8 @@
 #pragma once
 // Reading a made image back as straight-alpha 0xAARRGGBB pixels, for tools and tests that look at
 // what the program drew. Exact for every image the program makes: each is either white with an
-// alpha, or has only fully opaque and fully transparent pixels.
+// alpha, or has only fully opaque and fully transparent pixels. A fully transparent pixel has no
+// colour left once stored premultiplied and reads as 0x00000000.
 #include <cstddef>  // before the canvas headers, which use size_t
 #include <cstdint>
 

@@ -15,7 +15,7 @@ TEST(BrushImagesTest, ListedPixels) {
       {0, 80, 80, 255}, {0, 0, 0, 0},     {0, 79, 40, 255 * 41 / 80},
       {1, 0, 0, 3},     {1, 0, 80, 3},    {1, 10, 50, 35},   {1, 79, 79, 255}, {1, 80, 80, 255},
       {1, 159, 159, 3}, {1, 30, 100, 98},
-      {2, 0, 0, 0},     {2, 80, 80, 255}, {2, 30, 30, 0},    {2, 130, 130, 0},
+      {2, 0, 0, 0},     {2, 30, 30, 0},   {2, 130, 130, 0},
       {3, 80, 80, 0},   {3, 140, 80, 255}, {3, 0, 0, 0},
       {4, 0, 0, 12},    {4, 19, 19, 255}, {4, 20, 50, 242},  {4, 38, 80, 12},  {4, 39, 39, 0},
       {4, 80, 80, 0},   {4, 159, 0, 12},  {4, 120, 120, 0}, {4, 121, 80, 12}, {4, 120, 80, 0},
@@ -23,8 +23,27 @@ TEST(BrushImagesTest, ListedPixels) {
   for (const Case& c : cases) {
     const uint32_t p = brushPixel(c.brush, c.x, c.y);
     EXPECT_EQ(alphaOf(p), c.alpha) << "brush " << c.brush << " at " << c.x << "," << c.y;
-    if (alphaOf(p) != 0) EXPECT_EQ(p & 0x00FFFFFFu, 0x00FFFFFFu) << "brush " << c.brush;
+    if (alphaOf(p) != 0) {
+      EXPECT_EQ(p & 0x00FFFFFFu, 0x00FFFFFFu) << "brush " << c.brush;
+    }
   }
+}
+
+TEST(BrushImagesTest, StarIsBrightestInItsMiddle) {
+  // The last passes are smaller than a pixel; which of them a pixel centre catches is up to the
+  // rasteriser's edge rule, so the middle reaches one of the last ramp levels.
+  uint32_t brightest = 0;
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const uint32_t a = alphaOf(brushPixel(2, x, y));
+      if (a > brightest) brightest = a;
+      if (x < 78 || x > 81 || y < 78 || y > 81) {
+        EXPECT_LT(a, 248u) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GE(brightest, 248u);
+  EXPECT_GE(alphaOf(brushPixel(2, 80, 80)), 248u);
 }
 
 TEST(BrushImagesTest, StarTipsTouchTheMiddlesOfTheEdges) {

@@ -7,15 +7,6 @@
 #include "platform/window.h"
 
 namespace {
-// A fully transparent pixel has no colour left once stored premultiplied: compare its alpha only.
-void expectPixel(uint32_t actual, uint32_t expected, size_t which) {
-  if ((expected >> 24) == 0) {
-    EXPECT_EQ(actual >> 24, 0u) << "case " << which;
-  } else {
-    EXPECT_EQ(actual, expected) << "case " << which;
-  }
-}
-
 TEST(MaskConversionTest, AlphaMaskTakesRedAndBlackKeyTakesOnlyExactBlack) {
   struct Case {
     int red, green, blue;
@@ -24,12 +15,12 @@ TEST(MaskConversionTest, AlphaMaskTakesRedAndBlackKeyTakesOnlyExactBlack) {
   const Case cases[] = {
       {0x80, 0x12, 0x34, 0x80FFFFFFu, 0xFF801234u},
       {0x80, 0xFF, 0x00, 0x80FFFFFFu, 0xFF80FF00u},
-      {0, 0, 0, 0x00FFFFFFu, 0x00000000u},
+      {0, 0, 0, 0x00000000u, 0x00000000u},  // transparent: no colour kept
       {0xFF, 0, 0, 0xFFFFFFFFu, 0xFFFF0000u},
       {0xFF, 0x20, 0x77, 0xFFFFFFFFu, 0xFFFF2077u},
       {1, 1, 1, 0x01FFFFFFu, 0xFF010101u},
       {48, 48, 48, 0x30FFFFFFu, 0xFF303030u},
-      {0, 0, 1, 0x00FFFFFFu, 0xFF000001u},
+      {0, 0, 1, 0x00000000u, 0xFF000001u},
   };
   HeadlessRun run;
   run.run([] {
@@ -48,11 +39,11 @@ TEST(MaskConversionTest, AlphaMaskTakesRedAndBlackKeyTakesOnlyExactBlack) {
   ASSERT_EQ(mask->height, 5);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const int x = static_cast<int>(2 * i), y = 1;
-    expectPixel(imagePixel(*mask, x, y), cases[i].alphaMask, i);
+    EXPECT_EQ(imagePixel(*mask, x, y), cases[i].alphaMask) << "case " << i;
     EXPECT_EQ(imagePixel(*keyed, x, y), cases[i].blackKeyed) << "case " << i;
   }
   // The untouched background is black: transparent in both.
-  expectPixel(imagePixel(*mask, 1, 0), 0x00FFFFFFu, 99);
+  EXPECT_EQ(imagePixel(*mask, 1, 0), 0x00000000u);
   EXPECT_EQ(imagePixel(*keyed, 0, 0), 0x00000000u);
 }
 }  // namespace
