@@ -31,20 +31,14 @@ int ringGrey(float i) {
 ImagePtr grabMask() { return grabAlphaMask(brushSize, brushSize, 0, 0); }
 ImagePtr grabKeyed() { return grabBlackKeyed(brushSize, brushSize, 0, 0); }
 
-ImagePtr makeCircle() {
+// The circle and the square: the shape inset by one more pixel and one ramp level brighter
+// with each pass.
+template <typename Fill>
+ImagePtr makeRamped(Fill fill) {
   clearScreen();
   for (float i = 0; i < H; i = i + 1) {
     setGrey(rampGrey(i));
-    fillOval(i, i, insetSide(i), insetSide(i));
-  }
-  return grabMask();
-}
-
-ImagePtr makeSquare() {
-  clearScreen();
-  for (float i = 0; i < H; i = i + 1) {
-    setGrey(rampGrey(i));
-    fillRect(i, i, insetSide(i), insetSide(i));
+    fill(i, i, insetSide(i), insetSide(i));
   }
   return grabMask();
 }
@@ -116,8 +110,8 @@ ImagePtr makeDotPattern() {
 
 void makeBrushImages() {
   setClearColor(0, 0, 0);
-  brushImages[0] = makeCircle();
-  brushImages[1] = makeSquare();
+  brushImages[0] = makeRamped(fillOval);
+  brushImages[1] = makeRamped(fillRect);
   brushImages[2] = makeStar();
   brushImages[3] = makeRingLike(fillOval);
   brushImages[4] = makeRingLike(fillRect);
