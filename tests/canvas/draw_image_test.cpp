@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "canvas/cleared_canvas.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/pixel_runs.h"
 
@@ -171,33 +172,26 @@ TEST(Images, TintAndBlendsRoundDown) {
 }
 
 TEST(Images, AFaintBlackVeilDrawnAgainAndAgainFadesToExactlyBlack) {
-  Canvas canvas(4, 4);
-  canvas.setClearColor(255, 255, 255);
-  canvas.clear();
-  canvas.setBlend(alphaBlend);
+  // Wide enough for the vector loops; every pixel fades alike.
+  Canvas canvas = clearedCanvas(20, 2, 255, 255, 255, alphaBlend);
   canvas.setColor(0, 0, 0);
-  Pixmap faint(4, 4);
+  Pixmap faint(20, 2);
   std::fill(faint.pixels.begin(), faint.pixels.end(), 0x08FFFFFFu);
   const Image veil = makeImage(faint, true);
+  // The first frames keep (255 - 8) / 255 of the picture, rounded down: 247, then 239.
+  const uint32_t expected[] = {0xFFF7F7F7u, 0xFFEFEFEFu};
   uint32_t previous = 255;
   int frames = 0;
-  while (blue(canvas.pixel(1, 2)) != 0 && frames < 1000) {
-    canvas.drawImage(veil, 2, 2);
-    ASSERT_LT(blue(canvas.pixel(1, 2)), previous) << "stuck at " << previous;
-    previous = blue(canvas.pixel(1, 2));
+  while (blue(canvas.pixel(13, 1)) != 0 && frames < 1000) {
+    canvas.drawImage(veil, 10, 1);
+    if (frames < 2) {
+      ASSERT_EQ(canvas.pixel(13, 1), expected[frames]);
+    }
+    ASSERT_LT(blue(canvas.pixel(13, 1)), previous) << "stuck at " << previous;
+    previous = blue(canvas.pixel(13, 1));
     ++frames;
   }
-  EXPECT_EQ(canvas.pixel(1, 2), 0xFF000000u);
-  // The first frames keep (255 - 8) / 255 of the picture, rounded down.
-  Canvas once(1, 1);
-  once.setClearColor(255, 255, 255);
-  once.clear();
-  once.setBlend(alphaBlend);
-  once.setColor(0, 0, 0);
-  once.drawImage(makeImage(pixmapOf(1, 1, {0x08FFFFFF}), false), 0, 0);
-  EXPECT_EQ(once.pixel(0, 0), 0xFFF7F7F7u);
-  once.drawImage(makeImage(pixmapOf(1, 1, {0x08FFFFFF}), false), 0, 0);
-  EXPECT_EQ(once.pixel(0, 0), 0xFFEFEFEFu);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(canvas.pixel(x, 0), 0xFF000000u) << x;
 }
 
 TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
