@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/pixel_runs.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ struct Case {
   uint8_t red, green, blue;
 };
 
-void drawOurs(benchmark::State& state, const Case& c) {
+void drawOurs(benchmark::State& state, const Case& c, bool vector) {
+  useVectorRuns(vector);
   Canvas canvas(screen, screen);
   canvas.setClearColor(90, 120, 150);
   canvas.clear();
@@ -96,6 +98,7 @@ void drawOurs(benchmark::State& state, const Case& c) {
     }
     benchmark::ClobberMemory();
   }
+  useVectorRuns(true);
   state.counters["ns_per_px"] = benchmark::Counter(coveredPixels(image, c.placements),
                                                    benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
@@ -201,7 +204,11 @@ const Case rim{rimPixmap(), {{320, 320, 1, 0}}, alphaBlend, 255, 255, 255};
 
 void registerPair(const char* name, const Case& c) {
   benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(),
-                               [&c](benchmark::State& s) { drawOurs(s, c); })
+                               [&c](benchmark::State& s) { drawOurs(s, c, true); })
+      ->Unit(benchmark::kMillisecond);
+  // The plain loops that machines without AVX2 run.
+  benchmark::RegisterBenchmark((std::string(name) + "/ours_plain").c_str(),
+                               [&c](benchmark::State& s) { drawOurs(s, c, false); })
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string(name) + "/pixman").c_str(),
                                [&c](benchmark::State& s) { drawPixman(s, c); })

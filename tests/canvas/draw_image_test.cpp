@@ -3,7 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "canvas/cleared_canvas.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/pixel_runs.h"
 
 namespace {
 
@@ -170,33 +172,26 @@ TEST(Images, TintAndBlendsRoundDown) {
 }
 
 TEST(Images, AFaintBlackVeilDrawnAgainAndAgainFadesToExactlyBlack) {
-  Canvas canvas(4, 4);
-  canvas.setClearColor(255, 255, 255);
-  canvas.clear();
-  canvas.setBlend(alphaBlend);
+  // Wide enough for the vector loops; every pixel fades alike.
+  Canvas canvas = clearedCanvas(20, 2, 255, 255, 255, alphaBlend);
   canvas.setColor(0, 0, 0);
-  Pixmap faint(4, 4);
+  Pixmap faint(20, 2);
   std::fill(faint.pixels.begin(), faint.pixels.end(), 0x08FFFFFFu);
   const Image veil = makeImage(faint, true);
+  // The first frames keep (255 - 8) / 255 of the picture, rounded down: 247, then 239.
+  const uint32_t expected[] = {0xFFF7F7F7u, 0xFFEFEFEFu};
   uint32_t previous = 255;
   int frames = 0;
-  while (blue(canvas.pixel(1, 2)) != 0 && frames < 1000) {
-    canvas.drawImage(veil, 2, 2);
-    ASSERT_LT(blue(canvas.pixel(1, 2)), previous) << "stuck at " << previous;
-    previous = blue(canvas.pixel(1, 2));
+  while (blue(canvas.pixel(13, 1)) != 0 && frames < 1000) {
+    canvas.drawImage(veil, 10, 1);
+    if (frames < 2) {
+      ASSERT_EQ(canvas.pixel(13, 1), expected[frames]);
+    }
+    ASSERT_LT(blue(canvas.pixel(13, 1)), previous) << "stuck at " << previous;
+    previous = blue(canvas.pixel(13, 1));
     ++frames;
   }
-  EXPECT_EQ(canvas.pixel(1, 2), 0xFF000000u);
-  // The first frames keep (255 - 8) / 255 of the picture, rounded down.
-  Canvas once(1, 1);
-  once.setClearColor(255, 255, 255);
-  once.clear();
-  once.setBlend(alphaBlend);
-  once.setColor(0, 0, 0);
-  once.drawImage(makeImage(pixmapOf(1, 1, {0x08FFFFFF}), false), 0, 0);
-  EXPECT_EQ(once.pixel(0, 0), 0xFFF7F7F7u);
-  once.drawImage(makeImage(pixmapOf(1, 1, {0x08FFFFFF}), false), 0, 0);
-  EXPECT_EQ(once.pixel(0, 0), 0xFFEFEFEFu);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(canvas.pixel(x, 0), 0xFF000000u) << x;
 }
 
 TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
@@ -218,6 +213,45 @@ TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
   sampled.drawImage(image, 10.5, 9.5);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(copied.pixel(x, y), sampled.pixel(x, y)) << x << ", " << y;
+}
+
+TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
+  // Random pictures under every blend, tint and placement kind; long rows reach the vector
+  // loops (where the processor has them) and their plain tails.
+  std::mt19937 random(5);
+  Pixmap white(37, 23), coloured(37, 23);
+  for (uint32_t& p : white.pixels) p = (random() % 4 == 0 ? 0u : random() << 24) | 0xFFFFFF;
+  for (uint32_t& p : coloured.pixels) p = random();
+  struct Placement {
+    float x, y, sx, sy, degrees;
+  };
+  const Placement placements[] = {
+      {20, 17, 1, 1, 0}, {3, 30, 1, 1, 0}, {20.3f, 17.8f, 1, 1, 0}, {21, 19, 2.5f, 1.7f, 30},
+      {12, 26, 3, 3, -111}, {30, 12, 0.6f, 0.9f, 200}};
+  for (const Pixmap* source : {&white, &coloured})
+    for (BlendMode mode : {alphaBlend, lightBlend, maskBlend})
+      for (const auto& [red, green, blue] : {std::tuple{255, 255, 255}, std::tuple{0, 0, 0}, std::tuple{250, 37, 128}})
+        for (const Placement& at : placements) {
+          Pixmap start(48, 40);
+          for (uint32_t& p : start.pixels) p = random() | 0xFF000000u;
+          const Image image = makeImage(*source, true);
+          std::vector<uint32_t> results[2];
+          for (bool vector : {false, true}) {
+            useVectorRuns(vector);
+            Canvas canvas(48, 40);
+            std::copy(start.pixels.begin(), start.pixels.end(), canvas.pixels());
+            canvas.setBlend(mode);
+            canvas.setColor(red, green, blue);
+            canvas.setScale(at.sx, at.sy);
+            canvas.setRotation(at.degrees);
+            canvas.drawImage(image, at.x, at.y);
+            results[vector].assign(canvas.pixels(), canvas.pixels() + 48 * 40);
+          }
+          useVectorRuns(true);
+          ASSERT_EQ(results[0], results[1]) << "mode " << mode << ", image " << (source == &white ? "white" : "coloured")
+                                            << ", colour " << red << " " << green << " " << blue << ", at "
+                                            << at.x << ", " << at.y << " scale " << at.sx << " turn " << at.degrees;
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "canvas/cleared_canvas.h"
 #include "canvas/coverage_map.h"
 #include "platform/canvas/canvas.h"
 
@@ -146,10 +147,7 @@ TEST(Shapes, TrianglesSharingAnEdgeCoverTheirUnionExactlyOnce) {
 }
 
 TEST(Shapes, LightBlendAddsAndClamps) {
-  Canvas canvas(2, 1);
-  canvas.setClearColor(200, 100, 0);
-  canvas.clear();
-  canvas.setBlend(lightBlend);
+  Canvas canvas = clearedCanvas(2, 1, 200, 100, 0, lightBlend);
   canvas.setColor(100, 100, 7);
   canvas.fillRect(0, 0, 1, 1);
   EXPECT_EQ(canvas.pixel(0, 0), 0xFFFFC807u);

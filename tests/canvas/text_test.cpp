@@ -77,7 +77,7 @@ TEST(Text, TurnedAndScaledAboutTheFirstCellsTopLeftCorner) {
 TEST(Text, CharactersOutsideTheFontAreSkippedAndTakeNoRoom) {
   Canvas expected(40, 16);
   expected.drawText("AB", 0, 0);
-  for (const char* text : {"A\u00e9B", "\u20acA\tB\n", "A\x80\xff" "B", "\xe2\x82" "AB"}) {
+  for (const char* text : {"A\u00e9B", "\u20acA\tB\n", "A\x80\xff" "B", "\xe2\x82" "AB", "A\xc1\x81" "B"}) {
     Canvas canvas(40, 16);
     canvas.drawText(text, 0, 0);
     EXPECT_EQ(coverageMap(canvas), coverageMap(expected)) << text;

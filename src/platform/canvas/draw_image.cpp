@@ -45,16 +45,16 @@ void Canvas::copyAligned(const Image& image, int left, int top) {
   const TintTable tint(red_, green_, blue_);
   const int rowFirst = std::max(0, -top), rowEnd = std::min(image.height, height_ - top);
   for (int j = rowFirst; j < rowEnd; ++j) {
-    uint32_t* dst = row(j + top) + left;
     for (int r = image.runOffsets[j]; r < image.runOffsets[j + 1]; ++r) {
       const int first = std::max(image.runs[r].first, -left);
       const int end = std::min(image.runs[r].end, width_ - left);
       if (first >= end) continue;
       const size_t texel = static_cast<size_t>(j) * image.width + first;
+      uint32_t* dst = row(j + top) + (left + first);
       if (image.alphaOnly)
-        paintAlphaRun(blend_, image.alpha.data() + texel, dst + first, end - first, tint);
+        paintAlphaRun(blend_, image.alpha.data() + texel, dst, end - first, tint);
       else
-        paintTexelRun(blend_, image.texels.data() + texel, dst + first, end - first, tint);
+        paintTexelRun(blend_, image.texels.data() + texel, dst, end - first, tint);
     }
   }
 }

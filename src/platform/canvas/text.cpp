@@ -16,12 +16,16 @@ char32_t nextCodePoint(std::string_view text, size_t& at) {
   if (lead < 0x80) return lead;
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
   if (extra < 0 || lead >= 0xF8) return 0xFFFD;
+  // The smallest code point each length may carry: longer forms of small ones are malformed,
+  // or an over-long '/' or 'A' would draw like the real one.
+  static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+  const int length = extra;
   char32_t cp = lead & (0x3F >> extra);
   for (; extra > 0; --extra) {
     if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return 0xFFFD;
     cp = (cp << 6) | (byte(at++) & 0x3F);
   }
-  return cp;
+  return cp < smallest[length] ? 0xFFFD : cp;
 }
 
 }  // namespace
