@@ -26,7 +26,7 @@ bool writeBeatSnapshots(const SnapshotOptions& options) {
   std::vector<float> ts;
   beatFrameWatcher = [&](float t) { ts.push_back(t); };
   std::ofstream csv(dir / "frames.csv");
-  csv << "frame,time,t\n";
+  csv << "frame,time,t\n";  // time: the virtual millisecond the frame was presented
   int frameNumber = 0;
   bool ok = static_cast<bool>(csv);
   run->keepFrames = false;

@@ -29,47 +29,48 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const std::vector<std::strin
     return std::nullopt;
   }
   options.outDir = args[1];
-  bool hasSeed = false, hasKind = false, hasBrush = false, hasDuration = false;
   constexpr int64_t int32Low = std::numeric_limits<int32_t>::min();
   constexpr int64_t int32High = std::numeric_limits<int32_t>::max();
+  const bool beat = options.mode == SnapshotOptions::beat;
+  struct Option {
+    const char* name;
+    bool allowed;
+    int64_t low, high;
+    bool seen;
+    int64_t value;
+  };
+  Option seed{"--seed", true, int32Low, int32High, false, 0};
+  Option kind{"--kind", beat, 0, 255, false, 0};
+  Option brush{"--brush", beat, 0, 255, false, 0};
+  Option duration{"--duration", beat, int32Low, int32High, false, 0};
+  Option variety{"--variety", beat, 0, 255, false, 0};
+  Option veil{"--veil", beat, 0, 6, false, 0};
+  Option* const known[] = {&seed, &kind, &brush, &duration, &variety, &veil};
   for (size_t i = 2; i < args.size(); i += 2) {
-    const std::string& name = args[i];
-    if (i + 1 >= args.size()) {
-      std::fprintf(stderr, "kalvora-snapshot: %s needs a value\n", name.c_str());
+    Option* option = nullptr;
+    for (Option* candidate : known) {
+      if (candidate->allowed && args[i] == candidate->name) option = candidate;
+    }
+    if (!option) {
+      std::fprintf(stderr, "kalvora-snapshot: unknown option %s\n", args[i].c_str());
       return std::nullopt;
     }
-    int64_t value = 0;
-    bool ok = false;
-    if (name == "--seed") {
-      ok = parseNumber(args[i + 1], int32Low, int32High, value) && (hasSeed = true);
-      options.seed = static_cast<int32_t>(value);
-    } else if (options.mode == SnapshotOptions::beat && name == "--kind") {
-      ok = parseNumber(args[i + 1], 0, 255, value) && (hasKind = true);
-      options.kind = static_cast<int>(value);
-    } else if (options.mode == SnapshotOptions::beat && name == "--brush") {
-      ok = parseNumber(args[i + 1], 0, 255, value) && (hasBrush = true);
-      options.brush = static_cast<int>(value);
-    } else if (options.mode == SnapshotOptions::beat && name == "--duration") {
-      ok = parseNumber(args[i + 1], int32Low, int32High, value) && (hasDuration = true);
-      options.duration = static_cast<int32_t>(value);
-    } else if (options.mode == SnapshotOptions::beat && name == "--variety") {
-      ok = parseNumber(args[i + 1], 0, 255, value);
-      options.variety = static_cast<int>(value);
-    } else if (options.mode == SnapshotOptions::beat && name == "--veil") {
-      ok = parseNumber(args[i + 1], 0, 6, value);
-      options.veil = static_cast<int>(value);
-    } else {
-      std::fprintf(stderr, "kalvora-snapshot: unknown option %s\n", name.c_str());
+    if (i + 1 >= args.size() || !parseNumber(args[i + 1], option->low, option->high, option->value)) {
+      std::fprintf(stderr, "kalvora-snapshot: %s needs a whole number from %lld to %lld\n", option->name,
+                   static_cast<long long>(option->low), static_cast<long long>(option->high));
       return std::nullopt;
     }
-    if (!ok) {
-      std::fprintf(stderr, "kalvora-snapshot: bad value '%s' for %s\n", args[i + 1].c_str(), name.c_str());
-      return std::nullopt;
-    }
+    option->seen = true;
   }
-  if (options.mode == SnapshotOptions::beat && !(hasSeed && hasKind && hasBrush && hasDuration)) {
+  if (beat && !(seed.seen && kind.seen && brush.seen && duration.seen)) {
     std::fprintf(stderr, "kalvora-snapshot: beat needs --seed, --kind, --brush and --duration\n");
     return std::nullopt;
   }
+  options.seed = static_cast<int32_t>(seed.value);
+  options.kind = static_cast<int>(kind.value);
+  options.brush = static_cast<int>(brush.value);
+  options.duration = static_cast<int32_t>(duration.value);
+  options.variety = static_cast<int>(variety.value);
+  if (veil.seen) options.veil = static_cast<int>(veil.value);
   return options;
 }
