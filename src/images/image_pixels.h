@@ -3,7 +3,7 @@
 // what the program drew. Exact for every image the program makes: each is either white with an
 // alpha, or has only fully opaque and fully transparent pixels. A fully transparent pixel has no
 // colour left once stored premultiplied and reads as 0x00000000.
-#include <cstddef>  // before the canvas headers, which use size_t
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/canvas/image.h"
