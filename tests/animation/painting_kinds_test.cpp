@@ -52,6 +52,41 @@ TEST_F(PaintingKindsTest, SevenCopiesOfARingStand51DegreesApart) {
   }
 }
 
+TEST_F(PaintingKindsTest, CopiesGrowAndMoveWithTheBeatsProgress) {
+  struct Case {
+    const char* kind;
+    void (*paint)(const ImagePtr&, float);
+    float t;
+    double distance, scale;
+  };
+  const Case cases[] = {
+      {"zoom", zoom, 0, 0, 0.25},          {"zoom", zoom, 0.25f, 0, 2.125},
+      {"zoom", zoom, 1, 0, 4},             {"pulseRing", pulseRing, 0, 480, 2.4},
+      {"pulseRing", pulseRing, 0.5f, 160, 1.2}, {"pulseRing", pulseRing, 1, 480, 2.4},
+      {"bloomRing", bloomRing, 0, 192, 0.1},    {"bloomRing", bloomRing, 0.25f, 192, 0.675},
+      {"bloomRing", bloomRing, 1, 192, 1.25},   {"spiralBurst", spiralBurst, 0, 0, 0.1},
+      {"spiralBurst", spiralBurst, 0.5f, 160, 0.35}, {"spiralBurst", spiralBurst, 1, 320, 0.6},
+  };
+  for (const Case& c : cases) {
+    copyCount = 4;
+    copySpacing = 90;
+    scaleState[0] = 1.2f;  // the pulsing ring's base size
+    orbitState[0] = 0;
+    orbitState[1] = 0;
+    if (c.paint == spiralBurst) {
+      scaleState[0] = 0.1f;
+      scaleState[1] = 0.5f;
+    }
+    looseCopies.clear();
+    c.paint(brushImages[0], c.t);
+    ASSERT_FALSE(looseCopies.empty()) << c.kind;
+    for (const BrushCopy& copy : looseCopies) {
+      EXPECT_NEAR(distanceOf(copy), c.distance, 1e-3) << c.kind << " at t " << c.t;
+      EXPECT_NEAR(copy.scale, c.scale, 1e-5) << c.kind << " at t " << c.t;
+    }
+  }
+}
+
 TEST_F(PaintingKindsTest, BloomRingStartsWhereTheLastRingOrSpiralBegan) {
   // The first ring of the run blooms to the right of the centre.
   ASSERT_FALSE(beat(0, 200, bloomRingPainting, 0).has_value());
