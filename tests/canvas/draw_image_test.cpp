@@ -195,24 +195,38 @@ TEST(Images, AFaintBlackVeilDrawnAgainAndAgainFadesToExactlyBlack) {
 }
 
 TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
-  // Scale 1 and rotation 0 at a whole-pixel offset copies; a rotation of 360 degrees samples at
-  // texel centres to within rounding: both must give the same picture.
+  // Scale 1 and rotation 0 at a whole-pixel offset copies (skipping transparent stretches);
+  // a rotation of 360 degrees samples at texel centres to within rounding and skips nothing:
+  // both must give the same picture. Rows hold transparent gaps of 1 to 20 texels, at their
+  // ends too, and a row with nothing visible.
   std::mt19937 random(11);
-  Pixmap source(9, 7);
-  for (uint32_t& p : source.pixels) p = random();
-  const Image image = makeImage(source, true);
-  Canvas copied(20, 20), sampled(20, 20);
-  for (Canvas* canvas : {&copied, &sampled}) {
-    canvas->setClearColor(30, 60, 90);
-    canvas->clear();
-    canvas->setBlend(alphaBlend);
-    canvas->setColor(200, 255, 100);
+  for (uint32_t background : {0x00000000u, 0x00FFFFFFu}) {
+    Pixmap source(45, 7);
+    for (int y = 0; y < source.height; ++y) {
+      int x = y % 3;  // leading gap
+      while (x < source.width && y != 4) {
+        const int visible = 1 + static_cast<int>(random() % 4), gap = 1 + static_cast<int>(random() % 20);
+        for (int k = 0; k < visible && x < source.width; ++k, ++x)
+          source.at(x, y) = background ? (random() | 0x01000000u) | 0xFFFFFF : random() | 0x01000000u;
+        for (int k = 0; k < gap && x < source.width; ++k, ++x) source.at(x, y) = background;
+      }
+      if (y == 4)
+        for (x = 0; x < source.width; ++x) source.at(x, y) = background;
+    }
+    const Image image = makeImage(source, true);
+    EXPECT_EQ(image.alphaOnly, background != 0);
+    for (BlendMode mode : {alphaBlend, lightBlend}) {
+      Canvas copied = clearedCanvas(52, 12, 30, 60, 90, mode);
+      Canvas sampled = clearedCanvas(52, 12, 30, 60, 90, mode);
+      for (Canvas* canvas : {&copied, &sampled}) canvas->setColor(200, 255, 100);
+      copied.drawImage(image, 25.5, 5.5);
+      sampled.setRotation(360);
+      sampled.drawImage(image, 25.5, 5.5);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 52; ++x)
+          ASSERT_EQ(copied.pixel(x, y), sampled.pixel(x, y)) << x << ", " << y << " in mode " << mode;
+    }
   }
-  copied.drawImage(image, 10.5, 9.5);
-  sampled.setRotation(360);
-  sampled.drawImage(image, 10.5, 9.5);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_EQ(copied.pixel(x, y), sampled.pixel(x, y)) << x << ", " << y;
 }
 
 TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
