@@ -1,4 +1,4 @@
-// AVX2 loops for drawing whole texels. Every channel is worked in a 16-bit lane with the same
+// AVX2 image loops, eight pixels at a time. Every channel is worked in a 16-bit lane with the same
 // round-down arithmetic as the plain loops, so both give identical pixels. Only this file is
 // compiled for AVX2, and it is entered only after the processor has been asked.
 #include "platform/canvas/pixel_runs_avx2.h"
@@ -46,7 +46,8 @@ bool avx2Available() {
 
 namespace {
 
-// Spreads the alpha in byte 0 of each pixel's 32-bit lane over its four 16-bit channel lanes.
+// Tints and blends eight alpha samples, the current colour being white everywhere else. The
+// shuffles spread the alpha in byte 0 of each pixel's 32-bit lane over its four channel lanes.
 struct AlphaPainter {
   KALVORA_AVX2 explicit AlphaPainter(bool light, const TintTable& tint)
       : light(light),
