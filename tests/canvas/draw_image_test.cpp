@@ -231,7 +231,7 @@ TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
 
 TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
   // Random pictures under every blend, tint and placement kind; long rows reach the vector
-  // loops (where the processor has them) and their plain tails.
+  // loops (those the processor has) and their plain tails.
   std::mt19937 random(5);
   Pixmap white(37, 23), coloured(37, 23);
   for (uint32_t& p : white.pixels) p = (random() % 4 == 0 ? 0u : random() << 24) | 0xFFFFFF;
@@ -239,8 +239,9 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
   struct Placement {
     float x, y, sx, sy, degrees;
   };
+  // The handle is (18.5, 11.5): half-pixel anchors align the image with whole pixels.
   const Placement placements[] = {
-      {20, 17, 1, 1, 0}, {3, 30, 1, 1, 0}, {20.3f, 17.8f, 1, 1, 0}, {21, 19, 2.5f, 1.7f, 30},
+      {20.5f, 17.5f, 1, 1, 0}, {3.5f, 30.5f, 1, 1, 0}, {20.3f, 17.8f, 1, 1, 0}, {21, 19, 2.5f, 1.7f, 30},
       {12, 26, 3, 3, -111}, {30, 12, 0.6f, 0.9f, 200}};
   for (const Pixmap* source : {&white, &coloured})
     for (BlendMode mode : {alphaBlend, lightBlend, maskBlend})
@@ -249,9 +250,9 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
           Pixmap start(48, 40);
           for (uint32_t& p : start.pixels) p = random() | 0xFF000000u;
           const Image image = makeImage(*source, true);
-          std::vector<uint32_t> results[2];
-          for (bool vector : {false, true}) {
-            useVectorRuns(vector);
+          std::vector<uint32_t> results[3];
+          for (VectorRuns runs : {VectorRuns::none, VectorRuns::sse2, VectorRuns::avx2}) {
+            const VectorRuns used = useVectorRuns(runs);
             Canvas canvas(48, 40);
             std::copy(start.pixels.begin(), start.pixels.end(), canvas.pixels());
             canvas.setBlend(mode);
@@ -259,12 +260,16 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
             canvas.setScale(at.sx, at.sy);
             canvas.setRotation(at.degrees);
             canvas.drawImage(image, at.x, at.y);
-            results[vector].assign(canvas.pixels(), canvas.pixels() + 48 * 40);
+            results[static_cast<int>(used)].assign(canvas.pixels(), canvas.pixels() + 48 * 40);
           }
-          useVectorRuns(true);
-          ASSERT_EQ(results[0], results[1]) << "mode " << mode << ", image " << (source == &white ? "white" : "coloured")
-                                            << ", colour " << red << " " << green << " " << blue << ", at "
-                                            << at.x << ", " << at.y << " scale " << at.sx << " turn " << at.degrees;
+          useVectorRuns(VectorRuns::avx2);
+          for (int kind : {1, 2}) {
+            if (results[kind].empty()) continue;  // not on this processor
+            ASSERT_EQ(results[0], results[kind])
+                << "vector kind " << kind << ", mode " << mode << ", image " << (source == &white ? "white" : "coloured")
+                << ", colour " << red << " " << green << " " << blue << ", at " << at.x << ", " << at.y << " scale "
+                << at.sx << " turn " << at.degrees;
+          }
         }
 }
 

@@ -3,9 +3,10 @@
 // compiled for AVX2, and it is entered only after the processor has been asked.
 #include "platform/canvas/pixel_runs_avx2.h"
 
-#include <immintrin.h>
-
 #include "platform/canvas/pixel_runs.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 
 #define KALVORA_AVX2 __attribute__((target("avx2")))
 
@@ -153,3 +154,12 @@ KALVORA_AVX2 int paintTexelRunAvx2(bool light, const uint32_t* texels, uint32_t*
   }
   return k;
 }
+
+#else
+
+bool avx2Available() { return false; }
+int paintAlphaRunAvx2(bool, const uint8_t*, uint32_t*, int, const TintTable&) { return 0; }
+int paintTexelRunAvx2(bool, const uint32_t*, uint32_t*, int, const TintTable&) { return 0; }
+int sampleAlphaRunAvx2(bool, const uint8_t*, int, const SourceWalk&, uint32_t*, int, const TintTable&) { return 0; }
+
+#endif
