@@ -82,8 +82,8 @@ struct Case {
   uint8_t red, green, blue;
 };
 
-void drawOurs(benchmark::State& state, const Case& c, bool vector) {
-  useVectorRuns(vector);
+void drawOurs(benchmark::State& state, const Case& c, VectorRuns runs) {
+  if (useVectorRuns(runs) != runs) state.SkipWithError("the processor lacks these vector loops");
   Canvas canvas(screen, screen);
   canvas.setClearColor(90, 120, 150);
   canvas.clear();
@@ -98,7 +98,7 @@ void drawOurs(benchmark::State& state, const Case& c, bool vector) {
     }
     benchmark::ClobberMemory();
   }
-  useVectorRuns(true);
+  useVectorRuns(VectorRuns::avx2);
   state.counters["ns_per_px"] = benchmark::Counter(coveredPixels(image, c.placements),
                                                    benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
@@ -204,11 +204,14 @@ const Case rim{rimPixmap(), {{320, 320, 1, 0}}, alphaBlend, 255, 255, 255};
 
 void registerPair(const char* name, const Case& c) {
   benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(),
-                               [&c](benchmark::State& s) { drawOurs(s, c, true); })
+                               [&c](benchmark::State& s) { drawOurs(s, c, VectorRuns::avx2); })
       ->Unit(benchmark::kMillisecond);
-  // The plain loops that machines without AVX2 run.
+  // What processors without AVX2 run: SSE2 for whole texels, otherwise the plain loops.
+  benchmark::RegisterBenchmark((std::string(name) + "/ours_sse2").c_str(),
+                               [&c](benchmark::State& s) { drawOurs(s, c, VectorRuns::sse2); })
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string(name) + "/ours_plain").c_str(),
-                               [&c](benchmark::State& s) { drawOurs(s, c, false); })
+                               [&c](benchmark::State& s) { drawOurs(s, c, VectorRuns::none); })
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string(name) + "/pixman").c_str(),
                                [&c](benchmark::State& s) { drawPixman(s, c); })

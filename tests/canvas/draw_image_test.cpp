@@ -195,29 +195,43 @@ TEST(Images, AFaintBlackVeilDrawnAgainAndAgainFadesToExactlyBlack) {
 }
 
 TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
-  // Scale 1 and rotation 0 at a whole-pixel offset copies; a rotation of 360 degrees samples at
-  // texel centres to within rounding: both must give the same picture.
+  // Scale 1 and rotation 0 at a whole-pixel offset copies (skipping transparent stretches);
+  // a rotation of 360 degrees samples at texel centres to within rounding and skips nothing:
+  // both must give the same picture. Rows hold transparent gaps of 1 to 20 texels, at their
+  // ends too, and a row with nothing visible.
   std::mt19937 random(11);
-  Pixmap source(9, 7);
-  for (uint32_t& p : source.pixels) p = random();
-  const Image image = makeImage(source, true);
-  Canvas copied(20, 20), sampled(20, 20);
-  for (Canvas* canvas : {&copied, &sampled}) {
-    canvas->setClearColor(30, 60, 90);
-    canvas->clear();
-    canvas->setBlend(alphaBlend);
-    canvas->setColor(200, 255, 100);
+  for (uint32_t background : {0x00000000u, 0x00FFFFFFu}) {
+    Pixmap source(45, 7);
+    for (int y = 0; y < source.height; ++y) {
+      int x = y % 3;  // leading gap
+      while (x < source.width && y != 4) {
+        const int visible = 1 + static_cast<int>(random() % 4), gap = 1 + static_cast<int>(random() % 20);
+        for (int k = 0; k < visible && x < source.width; ++k, ++x)
+          source.at(x, y) = background ? (random() | 0x01000000u) | 0xFFFFFF : random() | 0x01000000u;
+        for (int k = 0; k < gap && x < source.width; ++k, ++x) source.at(x, y) = background;
+      }
+      if (y == 4)
+        for (x = 0; x < source.width; ++x) source.at(x, y) = background;
+    }
+    const Image image = makeImage(source, true);
+    EXPECT_EQ(image.alphaOnly, background != 0);
+    for (BlendMode mode : {alphaBlend, lightBlend}) {
+      Canvas copied = clearedCanvas(52, 12, 30, 60, 90, mode);
+      Canvas sampled = clearedCanvas(52, 12, 30, 60, 90, mode);
+      for (Canvas* canvas : {&copied, &sampled}) canvas->setColor(200, 255, 100);
+      copied.drawImage(image, 25.5, 5.5);
+      sampled.setRotation(360);
+      sampled.drawImage(image, 25.5, 5.5);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 52; ++x)
+          ASSERT_EQ(copied.pixel(x, y), sampled.pixel(x, y)) << x << ", " << y << " in mode " << mode;
+    }
   }
-  copied.drawImage(image, 10.5, 9.5);
-  sampled.setRotation(360);
-  sampled.drawImage(image, 10.5, 9.5);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_EQ(copied.pixel(x, y), sampled.pixel(x, y)) << x << ", " << y;
 }
 
 TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
   // Random pictures under every blend, tint and placement kind; long rows reach the vector
-  // loops (where the processor has them) and their plain tails.
+  // loops (those the processor has) and their plain tails.
   std::mt19937 random(5);
   Pixmap white(37, 23), coloured(37, 23);
   for (uint32_t& p : white.pixels) p = (random() % 4 == 0 ? 0u : random() << 24) | 0xFFFFFF;
@@ -225,8 +239,9 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
   struct Placement {
     float x, y, sx, sy, degrees;
   };
+  // The handle is (18.5, 11.5): half-pixel anchors align the image with whole pixels.
   const Placement placements[] = {
-      {20, 17, 1, 1, 0}, {3, 30, 1, 1, 0}, {20.3f, 17.8f, 1, 1, 0}, {21, 19, 2.5f, 1.7f, 30},
+      {20.5f, 17.5f, 1, 1, 0}, {3.5f, 30.5f, 1, 1, 0}, {20.3f, 17.8f, 1, 1, 0}, {21, 19, 2.5f, 1.7f, 30},
       {12, 26, 3, 3, -111}, {30, 12, 0.6f, 0.9f, 200}};
   for (const Pixmap* source : {&white, &coloured})
     for (BlendMode mode : {alphaBlend, lightBlend, maskBlend})
@@ -235,9 +250,9 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
           Pixmap start(48, 40);
           for (uint32_t& p : start.pixels) p = random() | 0xFF000000u;
           const Image image = makeImage(*source, true);
-          std::vector<uint32_t> results[2];
-          for (bool vector : {false, true}) {
-            useVectorRuns(vector);
+          std::vector<uint32_t> results[3];
+          for (VectorRuns runs : {VectorRuns::none, VectorRuns::sse2, VectorRuns::avx2}) {
+            const VectorRuns used = useVectorRuns(runs);
             Canvas canvas(48, 40);
             std::copy(start.pixels.begin(), start.pixels.end(), canvas.pixels());
             canvas.setBlend(mode);
@@ -245,12 +260,16 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
             canvas.setScale(at.sx, at.sy);
             canvas.setRotation(at.degrees);
             canvas.drawImage(image, at.x, at.y);
-            results[vector].assign(canvas.pixels(), canvas.pixels() + 48 * 40);
+            results[static_cast<int>(used)].assign(canvas.pixels(), canvas.pixels() + 48 * 40);
           }
-          useVectorRuns(true);
-          ASSERT_EQ(results[0], results[1]) << "mode " << mode << ", image " << (source == &white ? "white" : "coloured")
-                                            << ", colour " << red << " " << green << " " << blue << ", at "
-                                            << at.x << ", " << at.y << " scale " << at.sx << " turn " << at.degrees;
+          useVectorRuns(VectorRuns::avx2);
+          for (int kind : {1, 2}) {
+            if (results[kind].empty()) continue;  // not on this processor
+            ASSERT_EQ(results[0], results[kind])
+                << "vector kind " << kind << ", mode " << mode << ", image " << (source == &white ? "white" : "coloured")
+                << ", colour " << red << " " << green << " " << blue << ", at " << at.x << ", " << at.y << " scale "
+                << at.sx << " turn " << at.degrees;
+          }
         }
 }
 

@@ -1,12 +1,20 @@
 // Plain versions of the image loops, and the choice between them and the vector ones.
 #include "platform/canvas/pixel_runs.h"
 
+#include <algorithm>
+
 #include "platform/canvas/blend.h"
 #include "platform/canvas/pixel_runs_avx2.h"
+#include "platform/canvas/pixel_runs_sse2.h"
 
 namespace {
 
-bool vectorRuns = avx2Available();
+VectorRuns bestVectorRuns() {
+  if (avx2Available()) return VectorRuns::avx2;
+  return sse2Available() ? VectorRuns::sse2 : VectorRuns::none;
+}
+
+VectorRuns vectorRuns = bestVectorRuns();
 
 // dst * keep / 255 per colour channel, rounded down, two channels per multiply.
 inline uint32_t scaled(uint32_t d, uint32_t keep) {
@@ -117,11 +125,15 @@ TintTable::TintTable(uint32_t r, uint32_t g, uint32_t b)
     ofAlpha[a] = (div255(a * r) << 16) | (div255(a * g) << 8) | div255(a * b);
 }
 
-void useVectorRuns(bool on) { vectorRuns = on && avx2Available(); }
+VectorRuns useVectorRuns(VectorRuns wanted) {
+  vectorRuns = std::min(wanted, bestVectorRuns());
+  return vectorRuns;
+}
 
 void paintAlphaRun(BlendMode mode, const uint8_t* alpha, uint32_t* dst, int count, const TintTable& tint) {
-  if (vectorRuns && mode != maskBlend) {
-    const int done = paintAlphaRunAvx2(mode == lightBlend, alpha, dst, count, tint);
+  if (vectorRuns != VectorRuns::none && mode != maskBlend) {
+    const int done = vectorRuns == VectorRuns::avx2 ? paintAlphaRunAvx2(mode == lightBlend, alpha, dst, count, tint)
+                                                    : paintAlphaRunSse2(mode == lightBlend, alpha, dst, count, tint);
     alpha += done;
     dst += done;
     count -= done;
@@ -134,8 +146,9 @@ void paintAlphaRun(BlendMode mode, const uint8_t* alpha, uint32_t* dst, int coun
 }
 
 void paintTexelRun(BlendMode mode, const uint32_t* texels, uint32_t* dst, int count, const TintTable& tint) {
-  if (vectorRuns && mode != maskBlend) {
-    const int done = paintTexelRunAvx2(mode == lightBlend, texels, dst, count, tint);
+  if (vectorRuns != VectorRuns::none && mode != maskBlend) {
+    const int done = vectorRuns == VectorRuns::avx2 ? paintTexelRunAvx2(mode == lightBlend, texels, dst, count, tint)
+                                                    : paintTexelRunSse2(mode == lightBlend, texels, dst, count, tint);
     texels += done;
     dst += done;
     count -= done;
@@ -149,7 +162,7 @@ void paintTexelRun(BlendMode mode, const uint32_t* texels, uint32_t* dst, int co
 
 void sampleAlphaRun(BlendMode mode, const uint8_t* origin, int stride, SourceWalk walk, uint32_t* dst,
                     int count, const TintTable& tint) {
-  if (vectorRuns && mode != maskBlend) {
+  if (vectorRuns == VectorRuns::avx2 && mode != maskBlend) {
     const int done = sampleAlphaRunAvx2(mode == lightBlend, origin, stride, walk, dst, count, tint);
     walk.u += done * walk.du;
     walk.v += done * walk.dv;

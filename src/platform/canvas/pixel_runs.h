@@ -1,7 +1,7 @@
 #pragma once
 // The inner loops of image drawing: one destination row segment at a time, the blend mode and
 // the kind of image fixed for the whole run. Each loop has a plain version and, where the
-// processor offers AVX2, a vector version that gives bit-identical results.
+// processor offers them, SSE2 or AVX2 versions that give bit-identical results.
 #include <cstdint>
 
 #include "platform/graphics.h"
@@ -32,5 +32,7 @@ void sampleAlphaRun(BlendMode mode, const uint8_t* origin, int stride, SourceWal
 void sampleTexelRun(BlendMode mode, const uint32_t* origin, int stride, SourceWalk walk, uint32_t* dst,
                     int count, const TintTable& tint);
 
-// Lets tests run the plain loops on a machine that has the vector ones; on by default.
-void useVectorRuns(bool on);
+// Which vector loops run: the best the processor has unless tests or benchmarks ask for
+// fewer. Returns the kind now in use (never more than the processor has).
+enum class VectorRuns { none, sse2, avx2 };
+VectorRuns useVectorRuns(VectorRuns wanted);

@@ -1,11 +1,12 @@
-// AVX2 loops for drawing whole texels. Every channel is worked in a 16-bit lane with the same
+// AVX2 image loops, eight pixels at a time. Every channel is worked in a 16-bit lane with the same
 // round-down arithmetic as the plain loops, so both give identical pixels. Only this file is
 // compiled for AVX2, and it is entered only after the processor has been asked.
 #include "platform/canvas/pixel_runs_avx2.h"
 
-#include <immintrin.h>
-
 #include "platform/canvas/pixel_runs.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 
 #define KALVORA_AVX2 __attribute__((target("avx2")))
 
@@ -46,7 +47,8 @@ bool avx2Available() {
 
 namespace {
 
-// Spreads the alpha in byte 0 of each pixel's 32-bit lane over its four 16-bit channel lanes.
+// Tints and blends eight alpha samples, the current colour being white everywhere else. The
+// shuffles spread the alpha in byte 0 of each pixel's 32-bit lane over its four channel lanes.
 struct AlphaPainter {
   KALVORA_AVX2 explicit AlphaPainter(bool light, const TintTable& tint)
       : light(light),
@@ -152,3 +154,12 @@ KALVORA_AVX2 int paintTexelRunAvx2(bool light, const uint32_t* texels, uint32_t*
   }
   return k;
 }
+
+#else
+
+bool avx2Available() { return false; }
+int paintAlphaRunAvx2(bool, const uint8_t*, uint32_t*, int, const TintTable&) { return 0; }
+int paintTexelRunAvx2(bool, const uint32_t*, uint32_t*, int, const TintTable&) { return 0; }
+int sampleAlphaRunAvx2(bool, const uint8_t*, int, const SourceWalk&, uint32_t*, int, const TintTable&) { return 0; }
+
+#endif
