@@ -44,10 +44,14 @@ void readBlocks(const StreamPtr& stream) {
     beatPaintings.clear();
     beatBrushes.clear();
     for (int32_t k = 0; k < beatCount; ++k) {
-      beatVariety.push_back(readUInt8(stream));
-      beatDurations.push_back(readInt32(stream));
-      beatPaintings.push_back(readUInt8(stream));
-      beatBrushes.push_back(readUInt8(stream));
+      uint8_t variety = readUInt8(stream);
+      int32_t duration = readInt32(stream);
+      uint8_t painting = readUInt8(stream);
+      uint8_t brush = readUInt8(stream);
+      beatVariety.push_back(variety);
+      beatDurations.push_back(duration);
+      beatPaintings.push_back(painting);
+      beatBrushes.push_back(brush);
     }
   }
 }
