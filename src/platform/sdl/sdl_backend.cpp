@@ -6,15 +6,52 @@
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
 #include "platform/input_state.h"
+#include "platform/sdl/gtk_dialogs.h"
+#include "platform/sdl/native_window.h"
+#include "platform/sdl/typed_text.h"
+#include "platform/sdl/virtual_keys.h"
 
 SdlBackend::SdlBackend() = default;
-SdlBackend::~SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+  audio_.close();
+  closeWindow();
+  SDL_Quit();
+}
+
+namespace {
+bool variableSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+}  // namespace
 
 bool SdlBackend::start() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "kalvora: no display: %s\n", SDL_GetError());
+  // Frames are paced above, in software, on the millisecond clock: presenting never waits for
+  // the display.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Without a display SDL would fall back to drawing off screen, and the program would run
+  // unseen: that is no window. (A driver chosen on purpose with SDL_VIDEODRIVER is respected.)
+  bool driverChosen = variableSet("SDL_VIDEODRIVER");
+  if (!driverChosen && !variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY")) {
+    std::fputs("kalvora: no display to open a window on (DISPLAY is not set)\n", stderr);
     return false;
   }
+  // An X display alone is asked for as such; trying Wayland as well would only add the Wayland
+  // library's own complaint when the X display cannot be reached.
+  if (!driverChosen && !variableSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "kalvora: no display to open a window on (%s)\n", SDL_GetError());
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && driver != nullptr &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    std::fputs("kalvora: no display to open a window on (the display cannot be reached)\n", stderr);
+    SDL_Quit();
+    return false;
+  }
+  SDL_StartTextInput();
   return true;
 }
 
@@ -25,61 +62,132 @@ void SdlBackend::sleepUntil(int32_t target) {
     pumpEvents();
     int32_t left = elapsedMillis(clock(), target);
     if (left <= 0) return;
-    SDL_Delay(left > 2 ? 1 : 0);
+    // Wakes for the first event or when the time is up, whichever comes first.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, left) == 1) handle(event);
   }
 }
 
 void SdlBackend::pumpEvents() {
-  SDL_Event e;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
   InputState& input = inputState();
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) input.requestClose();
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-      input.pressKey(27);
-      input.typeChar(27);
-    }
-    if (e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) input.releaseKey(27);
+  switch (event.type) {
+    case SDL_QUIT:
+      input.requestClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.requestClose();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showLastFrame();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      // Printable characters, also those typed with Alt held, arrive here once per press and
+      // once per auto-repeat; Enter, Backspace and Escape come from the key events instead.
+      for (int unit : utf16Units(event.text.text)) input.typeChar(unit);
+      break;
+    default:
+      break;
   }
 }
 
-bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
+void SdlBackend::handleKey(const SDL_KeyboardEvent& key) {
+  InputState& input = inputState();
+  int vk = virtualKeyFor(key.keysym.scancode);
+  if (key.type == SDL_KEYDOWN) {
+    // An auto-repeat is not a new press: a key forgotten by flushKeys stays up until pressed again.
+    if (key.repeat == 0 && vk != 0) {
+      input.pressKey(vk);
+      if (int generic = genericModifierFor(vk)) input.pressKey(generic);
+    }
+    if (int ch = keyEventChar(key.keysym.scancode)) input.typeChar(ch);
+    return;
+  }
+  if (vk == 0) return;
+  input.releaseKey(vk);
+  if (int generic = genericModifierFor(vk)) {
+    int other = vk % 2 == 0 ? vk + 1 : vk - 1;  // left and right codes are neighbours
+    if (!input.isDown(other)) input.releaseKey(generic);
+  }
+}
+
+void SdlBackend::closeWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+}
+
+bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
+  closeWindow();
+  // Made hidden and shown once it is black, so that it never shows anything else first.
   window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_SHOWN);
+                             height, SDL_WINDOW_HIDDEN);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  if (!texture_) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    closeWindow();
+    return false;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_ShowWindow(window_);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
   return true;
 }
 
 void SdlBackend::present(const Canvas& canvas) {
+  if (!renderer_) return;
+  if (!texture_ || textureWidth_ != canvas.width() || textureHeight_ != canvas.height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 canvas.width(), canvas.height());
+    if (!texture_) return;
+    textureWidth_ = canvas.width();
+    textureHeight_ = canvas.height();
+  }
   SDL_UpdateTexture(texture_, nullptr, canvas.pixels(), canvas.width() * 4);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  showLastFrame();
+}
+
+// The texture keeps the frame presented last: shown again whenever the window was covered.
+void SdlBackend::showLastFrame() {
+  if (!renderer_) return;
+  SDL_RenderClear(renderer_);
+  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::hidePointer() { SDL_ShowCursor(SDL_DISABLE); }
 
-std::string SdlBackend::requestFile(const std::string&, const std::string&, bool, const std::string&) {
-  return "";
+std::string SdlBackend::requestFile(const std::string& title, const std::string& filter, bool save,
+                                    const std::string& initialPath) {
+  return gtkRequestFile(title, filter, save, initialPath, x11WindowId(window_));
 }
 
-void SdlBackend::notify(const std::string& caption, const std::string& text, bool) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+void SdlBackend::notify(const std::string& caption, const std::string& text, bool serious) {
+  gtkNotify(caption, text, serious, x11WindowId(window_));
 }
 
-ChannelId SdlBackend::startChannel(const SoundPtr&, bool) { return 0; }
-void SdlBackend::resumeChannel(ChannelId) {}
+ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
+
+void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
 
 void SdlBackend::endProgram(int status) {
+  audio_.close();
+  closeWindow();
   SDL_Quit();
+  std::fflush(nullptr);
   std::_Exit(status & 0xFF);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The desktop backend: an SDL2 window with a streaming texture, the keyboard, audio output and
-// GTK dialogs.
+// The desktop backend: an SDL2 window presenting the canvas through a streaming texture, the
+// keyboard and close requests, audio output and GTK dialogs.
 #include <SDL.h>
 
 #include "platform/backend.h"
+#include "platform/sdl/audio_output.h"
 
 class SdlBackend : public Backend {
  public:
@@ -25,7 +26,14 @@ class SdlBackend : public Backend {
   [[noreturn]] void endProgram(int status) override;
 
  private:
+  void handle(const SDL_Event& event);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void showLastFrame();
+  void closeWindow();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  AudioOutput audio_;
 };

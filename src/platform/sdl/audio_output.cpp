@@ -1,0 +1,84 @@
+#include "platform/sdl/audio_output.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+AudioOutput::AudioOutput() {
+  // KALVORA_AUDIO_LATENCY=1 reports, per channel, how long its first samples took to reach the device.
+  const char* log = std::getenv("KALVORA_AUDIO_LATENCY");
+  logLatency_ = log != nullptr && *log != '\0' && *log != '0';
+}
+
+AudioOutput::~AudioOutput() { close(); }
+
+void AudioOutput::open(int rate) {
+  state_ = State::silent;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "kalvora: no audio output (%s); playing silently\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = rate > 0 ? rate : 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = requestedBufferFrames;
+  want.callback = &AudioOutput::callback;
+  want.userdata = this;
+  // The device may pick its own rate and speaker count (the mixer converts); the format and the
+  // small buffer are kept, converted by SDL where the hardware differs.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device_ == 0) {
+    std::fprintf(stderr, "kalvora: no audio output (%s); playing silently\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  mixer_ = std::make_unique<AudioMixer>(spec_.freq, spec_.channels);
+  mixer_->onFirstFrames = [this](ChannelId, uint64_t requestedAt) {
+    firstSounded_ = true;
+    firstRequestedAt_ = requestedAt;
+  };
+  state_ = State::open;
+  SDL_PauseAudioDevice(device_, 0);  // runs from now on, silent until a channel plays
+}
+
+void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
+  auto* out = static_cast<AudioOutput*>(self);
+  int frames = bytes / static_cast<int>(sizeof(int16_t) * out->spec_.channels);
+  out->firstSounded_ = false;
+  out->mixer_->mix(reinterpret_cast<int16_t*>(stream), frames);
+  if (!out->firstSounded_) return;
+  uint64_t now = SDL_GetPerformanceCounter();
+  int64_t us = static_cast<int64_t>((now - out->firstRequestedAt_) * 1000000 / SDL_GetPerformanceFrequency());
+  out->lastLatencyUs_.store(us);
+  if (out->logLatency_) {
+    std::fprintf(stderr, "kalvora: audio latency %.2f ms to the device (buffer %d frames at %d Hz, %d channels)\n",
+                 us / 1000.0, out->spec_.samples, out->spec_.freq, out->spec_.channels);
+  }
+}
+
+ChannelId AudioOutput::start(const SoundPtr& sound, bool paused) {
+  if (state_ == State::closed) open(sound ? sound->rate : 0);
+  if (state_ != State::open) return ++silentChannels_;
+  SDL_LockAudioDevice(device_);
+  ChannelId id = mixer_->start(sound, paused, SDL_GetPerformanceCounter());
+  SDL_UnlockAudioDevice(device_);
+  return id;
+}
+
+void AudioOutput::resume(ChannelId channel) {
+  if (state_ != State::open) return;
+  SDL_LockAudioDevice(device_);
+  mixer_->resume(channel, SDL_GetPerformanceCounter());
+  SDL_UnlockAudioDevice(device_);
+}
+
+void AudioOutput::close() {
+  if (state_ == State::open) {
+    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  device_ = 0;
+  mixer_.reset();
+  state_ = State::closed;
+}

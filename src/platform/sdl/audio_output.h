@@ -1,0 +1,47 @@
+#pragma once
+// The sound card: one SDL audio device, opened on the first channel at that song's rate with a
+// small buffer, whose callback mixes every channel. Without a device the program plays silently.
+#include <SDL.h>
+
+#include <atomic>
+#include <memory>
+
+#include "platform/sdl/audio_mixer.h"
+#include "platform/sound.h"
+
+class AudioOutput {
+ public:
+  static constexpr int requestedBufferFrames = 512;
+
+  AudioOutput();
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  ChannelId start(const SoundPtr& sound, bool paused);
+  void resume(ChannelId channel);
+  // Stops every channel and closes the device.
+  void close();
+
+  bool silent() const { return state_ == State::silent; }
+  const SDL_AudioSpec& deviceSpec() const { return spec_; }
+  // Milliseconds from the latest start or resume to the end of the callback that first handed
+  // its samples to the device; negative until one has sounded.
+  double lastLatencyMs() const { return lastLatencyUs_.load() / 1000.0; }
+
+ private:
+  enum class State { closed, open, silent };
+  static void callback(void* self, Uint8* stream, int bytes);
+  void open(int rate);
+
+  State state_ = State::closed;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
+  std::unique_ptr<AudioMixer> mixer_;
+  ChannelId silentChannels_ = 0;
+  bool logLatency_ = false;
+  // Written by the audio thread.
+  std::atomic<int64_t> lastLatencyUs_{-1000};
+  uint64_t firstRequestedAt_ = 0;
+  bool firstSounded_ = false;
+};

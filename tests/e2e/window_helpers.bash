@@ -1,0 +1,75 @@
+# Shared by the window_*.sh end-to-end tests: runs the calling script again inside its own Xvfb,
+# starts a program there and waits for its window or its end, always with a time limit.
+
+# Call first with the script's arguments: re-runs the script under xvfb-run unless already there.
+e2e_enter_xvfb() {
+  if [ -z "${KALVORA_E2E_IN_XVFB:-}" ]; then
+    exec env KALVORA_E2E_IN_XVFB=1 SDL_AUDIODRIVER=dummy \
+      xvfb-run -a -s "-screen 0 1024x768x24" bash "$E2E_SCRIPT" "$@"
+  fi
+  E2E_TMP=$(mktemp -d)
+  E2E_PID=
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then kill -9 "$E2E_PID" 2>/dev/null || true; fi
+  rm -rf "$E2E_TMP"
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$E2E_TMP/program.err" ]; then echo "--- program's stderr:" >&2; cat "$E2E_TMP/program.err" >&2; fi
+  exit 1
+}
+
+# e2e_start PROGRAM: starts it in the background (its stderr kept in $E2E_TMP/program.err).
+e2e_start() {
+  "$1" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+  E2E_PID=$!
+}
+
+# e2e_wait_window NAME SECONDS: prints the id of the visible window named exactly NAME.
+e2e_wait_window() {
+  local deadline=$((SECONDS + $2)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended before showing a window named $1"
+    sleep 0.05
+  done
+  e2e_fail "no window named $1 within $2 s"
+}
+
+# e2e_wait_exit SECONDS: waits for the program to end; its exit status is left in E2E_STATUS.
+# (Not in a $(...) subshell: only this shell can collect its child's status.)
+e2e_wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$E2E_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "the program did not end within $1 s"
+    sleep 0.05
+  done
+  E2E_STATUS=0
+  wait "$E2E_PID" || E2E_STATUS=$?
+  E2E_PID=
+}
+
+# e2e_check_drawing_area WINDOW WIDTH HEIGHT
+e2e_check_drawing_area() {
+  local info width height
+  info=$(xwininfo -id "$1")
+  width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+  [ "$width" = "$2" ] && [ "$height" = "$3" ] || e2e_fail "drawing area is ${width} x ${height}, not $2 x $3"
+  # Not resizable: the smallest and the largest size the window asks for are its own size.
+  xprop -id "$1" WM_NORMAL_HINTS | grep -q "minimum size: $2 by $3" || e2e_fail "window may be resized"
+  xprop -id "$1" WM_NORMAL_HINTS | grep -q "maximum size: $2 by $3" || e2e_fail "window may be resized"
+}
+
+# e2e_screenshot WINDOW NAME: keeps a picture of the window under the build's e2e-screenshots/.
+e2e_screenshot() {
+  local dir="$E2E_BIN/../e2e-screenshots"
+  mkdir -p "$dir"
+  import -window "$1" "$dir/$2.png" || e2e_fail "no screenshot of window $1"
+  echo "$dir/$2.png"
+}
