@@ -1,31 +1,50 @@
-// Placeholder: the real rasteriser replaces this.
 #include "platform/canvas/canvas.h"
 
+#include <algorithm>
+
+namespace {
+uint8_t toByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+}  // namespace
+
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0xFF000000u) {}
-void Canvas::setColor(int r, int g, int b) { red_ = r; green_ = g; blue_ = b; }
-void Canvas::setClearColor(int r, int g, int b) { clearColor_ = 0xFF000000u | (r << 16) | (g << 8) | b; }
-void Canvas::setBlend(BlendMode mode) { blend_ = mode; }
-void Canvas::setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-void Canvas::setRotation(float degrees) { rotation_ = degrees; }
-void Canvas::clear() { std::fill(pixels_.begin(), pixels_.end(), clearColor_); }
-void Canvas::fillRect(float, float, float, float) {}
-void Canvas::fillOval(float, float, float, float) {}
-void Canvas::fillPoly(const std::vector<float>&) {}
-void Canvas::drawText(std::string_view, float, float) {}
-void Canvas::drawImage(const Image&, float, float) {}
-Pixmap Canvas::grab(int x, int y, int w, int h) const {
-  Pixmap p(w, h);
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i)
-      p.at(i, j) = (x + i >= 0 && y + j >= 0 && x + i < width_ && y + j < height_) ? (pixel(x + i, y + j) | 0xFF000000u) : 0xFF000000u;
-  return p;
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * height_, 0xFF000000u) {}
+
+void Canvas::setColor(int r, int g, int b) {
+  red_ = toByte(r);
+  green_ = toByte(g);
+  blue_ = toByte(b);
 }
-Image makeImage(const Pixmap& pixmap, bool midHandle) {
-  Image image;
-  image.width = pixmap.width;
-  image.height = pixmap.height;
-  image.handleX = midHandle ? pixmap.width / 2.0f : 0;
-  image.handleY = midHandle ? pixmap.height / 2.0f : 0;
-  return image;
+
+void Canvas::setClearColor(int r, int g, int b) {
+  clearColor_ = 0xFF000000u | (toByte(r) << 16) | (toByte(g) << 8) | toByte(b);
+}
+
+void Canvas::setBlend(BlendMode mode) { blend_ = mode; }
+
+void Canvas::setScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+  transform_ = Affine::fromState(scaleX_, scaleY_, rotation_);
+}
+
+void Canvas::setRotation(float degrees) {
+  rotation_ = degrees;
+  transform_ = Affine::fromState(scaleX_, scaleY_, rotation_);
+}
+
+void Canvas::clear() { std::fill(pixels_.begin(), pixels_.end(), clearColor_); }
+
+Pixmap Canvas::grab(int x, int y, int w, int h) const {
+  Pixmap grabbed(std::max(w, 0), std::max(h, 0));
+  std::fill(grabbed.pixels.begin(), grabbed.pixels.end(), 0xFF000000u);
+  // Only the part of the rectangle that overlaps the buffer is copied; the rest stays black.
+  const long left = std::max<long>(x, 0), right = std::min<long>(long{x} + grabbed.width, width_);
+  const long top = std::max<long>(y, 0), bottom = std::min<long>(long{y} + grabbed.height, height_);
+  for (long row = top; row < bottom; ++row)
+    for (long col = left; col < right; ++col)
+      grabbed.at(static_cast<int>(col - x), static_cast<int>(row - y)) =
+          pixel(static_cast<int>(col), static_cast<int>(row)) | 0xFF000000u;
+  return grabbed;
 }

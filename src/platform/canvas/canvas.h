@@ -2,13 +2,16 @@
 // The software back buffer and everything that draws into it. Pure code: no I/O, no globals.
 //
 // Coverage: pixel (x, y) is filled when its centre (x + 0.5, y + 0.5) lies inside the shape,
-// with a top-left rule for centres exactly on an edge; no antialiasing.
+// with a top-left rule for centres exactly on an edge; no antialiasing. A box of zero or
+// negative width or height draws nothing.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/canvas/image.h"
 #include "platform/canvas/pixmap.h"
+#include "platform/canvas/transform.h"
 #include "platform/graphics.h"
 
 class Canvas {
@@ -37,6 +40,15 @@ class Canvas {
   Pixmap grab(int x, int y, int width, int height) const;
 
  private:
+  uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  // Fills pixels [x0, x1) of row y with the current colour under the current blend.
+  void fillSpan(int y, int x0, int x1);
+  void fillConvex(std::span<const Vec2> points);
+  void drawGlyph(const unsigned char* rows, double cellU, double x, double y);
+
+  void copyAligned(const Image& image, int left, int top);
+  void drawSampled(const Image& image, double x, double y);
+
   int width_;
   int height_;
   std::vector<uint32_t> pixels_;
@@ -45,4 +57,5 @@ class Canvas {
   BlendMode blend_ = maskBlend;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
+  Affine transform_;  // follows scale and rotation
 };

@@ -1,5 +1,6 @@
 #pragma once
 // A picture in plain memory: 0xAARRGGBB words, rows top to bottom, (0, 0) top-left.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

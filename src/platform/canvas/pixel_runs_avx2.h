@@ -1,0 +1,10 @@
+#pragma once
+// Vector versions of the unsampled image loops, eight pixels at a time. Each returns how many
+// pixels it painted (a multiple of eight); the plain loop finishes the rest.
+#include <cstdint>
+
+struct TintTable;
+
+bool avx2Available();
+int paintAlphaRunAvx2(bool light, const uint8_t* alpha, uint32_t* dst, int count, const TintTable& tint);
+int paintTexelRunAvx2(bool light, const uint32_t* texels, uint32_t* dst, int count, const TintTable& tint);

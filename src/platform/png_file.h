@@ -1,0 +1,15 @@
+#pragma once
+// PNG files of pixmaps, for golden pictures, snapshots and dumps of the generated images.
+// Writes go to a temporary file beside the target that is renamed into place, so a failed
+// write never leaves half a picture where a good one stood.
+#include <optional>
+#include <string>
+
+#include "platform/canvas/pixmap.h"
+
+// Writes the 0xAARRGGBB pixels as they are, as an RGBA picture with straight alpha.
+bool writePngRgba(const std::string& path, const Pixmap& pixmap);
+// Writes red, green and blue only; the alpha byte is dropped.
+bool writePngRgb(const std::string& path, const Pixmap& pixmap);
+// Reads any PNG as 0xAARRGGBB pixels with straight alpha (opaque when it has none).
+std::optional<Pixmap> readPng(const std::string& path);
