@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/pixel_runs.h"
 
 namespace {
 
@@ -218,6 +219,45 @@ TEST(Images, SampledAndCopiedPathsAgreeOnWholePixelPositions) {
   sampled.drawImage(image, 10.5, 9.5);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(copied.pixel(x, y), sampled.pixel(x, y)) << x << ", " << y;
+}
+
+TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
+  // Random pictures under every blend, tint and placement kind; long rows reach the vector
+  // loops (where the processor has them) and their plain tails.
+  std::mt19937 random(5);
+  Pixmap white(37, 23), coloured(37, 23);
+  for (uint32_t& p : white.pixels) p = (random() % 4 == 0 ? 0u : random() << 24) | 0xFFFFFF;
+  for (uint32_t& p : coloured.pixels) p = random();
+  struct Placement {
+    float x, y, sx, sy, degrees;
+  };
+  const Placement placements[] = {
+      {20, 17, 1, 1, 0}, {3, 30, 1, 1, 0}, {20.3f, 17.8f, 1, 1, 0}, {21, 19, 2.5f, 1.7f, 30},
+      {12, 26, 3, 3, -111}, {30, 12, 0.6f, 0.9f, 200}};
+  for (const Pixmap* source : {&white, &coloured})
+    for (BlendMode mode : {alphaBlend, lightBlend, maskBlend})
+      for (const auto& [red, green, blue] : {std::tuple{255, 255, 255}, std::tuple{0, 0, 0}, std::tuple{250, 37, 128}})
+        for (const Placement& at : placements) {
+          Pixmap start(48, 40);
+          for (uint32_t& p : start.pixels) p = random() | 0xFF000000u;
+          const Image image = makeImage(*source, true);
+          std::vector<uint32_t> results[2];
+          for (bool vector : {false, true}) {
+            useVectorRuns(vector);
+            Canvas canvas(48, 40);
+            std::copy(start.pixels.begin(), start.pixels.end(), canvas.pixels());
+            canvas.setBlend(mode);
+            canvas.setColor(red, green, blue);
+            canvas.setScale(at.sx, at.sy);
+            canvas.setRotation(at.degrees);
+            canvas.drawImage(image, at.x, at.y);
+            results[vector].assign(canvas.pixels(), canvas.pixels() + 48 * 40);
+          }
+          useVectorRuns(true);
+          ASSERT_EQ(results[0], results[1]) << "mode " << mode << ", image " << (source == &white ? "white" : "coloured")
+                                            << ", colour " << red << " " << green << " " << blue << ", at "
+                                            << at.x << ", " << at.y << " scale " << at.sx << " turn " << at.degrees;
+        }
 }
 
 }  // namespace

@@ -58,7 +58,10 @@ template <typename T>
 std::vector<T> withBorder(const std::vector<T>& texels, int width, int height) {
   const int border = Image::imageBorder;
   const int stride = width + 2 * border;
-  std::vector<T> padded(static_cast<size_t>(stride) * (height + 2 * border), T{0});
+  // A few spare elements at the end let vector loads of neighbouring texels run past the last
+  // one without leaving the allocation.
+  const size_t slack = 4;
+  std::vector<T> padded(static_cast<size_t>(stride) * (height + 2 * border) + slack, T{0});
   for (int j = 0; j < height; ++j)
     std::copy_n(texels.begin() + static_cast<ptrdiff_t>(j) * width, width,
                 padded.begin() + static_cast<ptrdiff_t>(j + border) * stride + border);

@@ -149,6 +149,13 @@ void paintTexelRun(BlendMode mode, const uint32_t* texels, uint32_t* dst, int co
 
 void sampleAlphaRun(BlendMode mode, const uint8_t* origin, int stride, SourceWalk walk, uint32_t* dst,
                     int count, const TintTable& tint) {
+  if (vectorRuns && mode != maskBlend) {
+    const int done = sampleAlphaRunAvx2(mode == lightBlend, origin, stride, walk, dst, count, tint);
+    walk.u += done * walk.du;
+    walk.v += done * walk.dv;
+    dst += done;
+    count -= done;
+  }
   switch (mode) {
     case alphaBlend: return sampledAlphaRun<alphaBlend>(origin, stride, walk, dst, count, tint);
     case lightBlend: return sampledAlphaRun<lightBlend>(origin, stride, walk, dst, count, tint);
