@@ -29,6 +29,13 @@ class BeatScriptLoader : public testing::Test {
     beatBrushes = {};
     appTitle = "Kalvora";
   }
+  // The default script with these bytes, its music beside it, loaded afresh.
+  static std::optional<int> loadDefaultScript(HeadlessRun& fresh, const Bytes& file) {
+    resetBeatArrays();
+    placeSong(defaultMusic);
+    writeFile(defaultScriptPath, file);
+    return fresh.run([] { loadBeatScript(defaultScriptPath); });
+  }
   std::optional<int> load(const std::string& path) {
     return run.run([&] { loadBeatScript(path); });
   }
@@ -62,11 +69,8 @@ TEST_F(BeatScriptLoader, ReadsEveryBlockAndKeepsTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetBeatArrays();
     HeadlessRun fresh(5000);
-    placeSong(defaultMusic);
-    writeFile(defaultScriptPath, c.file);
-    EXPECT_EQ(fresh.run([] { loadBeatScript(defaultScriptPath); }), std::nullopt);
+    EXPECT_EQ(loadDefaultScript(fresh, c.file), std::nullopt);
     EXPECT_EQ(beatCount, c.count);
     EXPECT_EQ(loadedRecords(), c.records);
     EXPECT_EQ(beatVariety.size(), c.records.size());
@@ -83,7 +87,6 @@ TEST_F(BeatScriptLoader, ReadsEveryBlockAndKeepsTheLast) {
 TEST_F(BeatScriptLoader, FileEndingInsideABlockIsTheReadErrorBeforeTheMusic) {
   SKIP_WITHOUT_OGG_DECODING();
   const Record r{0, 250, 2, 4};
-  std::vector<Record> nine(9, r);
   struct Case {
     const char* name;
     Bytes file;
@@ -98,12 +101,9 @@ TEST_F(BeatScriptLoader, FileEndingInsideABlockIsTheReadErrorBeforeTheMusic) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetBeatArrays();
     HeadlessRun fresh(5000);
-    placeSong(defaultMusic);
-    writeFile(defaultScriptPath, c.file);
     testing::internal::CaptureStderr();
-    auto status = fresh.run([] { loadBeatScript(defaultScriptPath); });
+    auto status = loadDefaultScript(fresh, c.file);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error reading from stream\n");
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(fresh->soundCalls().empty()) << "the music started";
