@@ -1,8 +1,35 @@
-// Placeholder until the player is built.
 #include "app/beat_player.h"
+
+#include "animation/beat_animation.h"
+#include "app/beat_script.h"
+#include "images/veil_images.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
 
 int32_t beatStart = 0;
 int32_t beatOverrun = 0;
 
-void nextVeil() {}
-void playBeats() {}
+void nextVeil() {
+  clearScreen();
+  veilIndex = veilIndex % 6 + 1;
+}
+
+void playLoadedBeats(const BeatAnimator& animate) {
+  const int32_t n = beatCount;
+  for (int32_t i = 0; i < n; ++i) {
+    // Each beat counts from where the one before should have ended, so lateness never adds up
+    // and the picture stays with the music, which started right before beat 0.
+    beatStart = elapsedMillis(beatOverrun, millisecs());
+    if (i % 16 == 0) nextVeil();
+    animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
+    beatOverrun = elapsedMillis(beatDurations[i], elapsedMillis(beatStart, millisecs()));
+  }
+  flushKeys();
+  flushMouse();
+}
+
+void playBeats() {
+  loadBeatScript(defaultScriptPath);
+  playLoadedBeats(animateBeat);
+}

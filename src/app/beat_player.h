@@ -1,9 +1,16 @@
 #pragma once
 // Steps through the beats in time with the music.
 #include <cstdint>
+#include <functional>
 
 extern int32_t beatStart;    // the millisecs time the current beat counts from
 extern int32_t beatOverrun;  // how much longer than its duration the previous beat took
 
 void nextVeil();
 void playBeats();
+
+// How one beat is animated: animateBeat, or a stand-in with its timing.
+using BeatAnimator = std::function<void(uint8_t fullVariety, float duration, uint8_t paintingIndex,
+                                        uint8_t brushIndex)>;
+// The beats already loaded, one after another, then the keys and mouse buttons forgotten.
+void playLoadedBeats(const BeatAnimator& animate);

@@ -1,5 +1,14 @@
-// Placeholder until the recorder is built.
 #include "recorder/beat_recorder.h"
+
+#include "app/utf8_text.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/streams.h"
+#include "platform/window.h"
+#include "recorder/key_rule.h"
 
 std::vector<TBeatInfo> recordedBeats;
 
@@ -12,4 +21,101 @@ void TBeatInfo::add(uint8_t fullVariety, int32_t duration, uint8_t paintingIndex
   recordedBeats.push_back(beat);
 }
 
-void recordBeats() {}
+std::string scriptPathFor(const std::string& musicPath) {
+  return dropLastCharacters(musicPath, 4) + ".script";
+}
+
+namespace {
+struct InfoLine {
+  float y;
+  const char* text;
+};
+constexpr InfoLine infoScreen[] = {
+    {20, "Kurzinfos:"},
+    {60, "Mit jeder Taste, die wird gedrueckt wird, wird die Dauer eines Beats"},
+    {80, "bzw. der Rhythmus der entsprechenden Animation festgelegt."},
+    {110, "Zahlentasten 1 bis 5 waehlt die Art der Animation."},
+    {150, "Zahlentasten 1 bis 5 inklusive Alt-Tasten waehlt den Pinsel:"},
+    {170, "Kreis - Quadrat - Stern - Ring - Rahmen - Dreiecksmuster - Punktmuster"},
+    {200, "Mit der Entertaste wird voller Zufall eingeschaltet."},
+    {230, "Mit der Rueckstelltaste wird er wieder ausgeschaltet!"},
+    {260, "Mit Escape beendet!"},
+    {300, "Musik starten mit einer Taste ihrer Wahl!"},
+};
+
+void showInfoScreen() {
+  setColor(200, 200, 200);
+  for (const InfoLine& line : infoScreen) drawText(line.text, 10, line.y);
+  presentFrame();
+}
+
+// The next typed character, reduced to its low 8 bits; 0 when none is queued.
+uint8_t takeChar() { return static_cast<uint8_t>(nextChar() & 0xFF); }
+
+bool altHeld() { return keyDown(vkLeftAlt) || keyDown(vkRightAlt); }
+
+// One block of every recorded beat. The file appears at its place only once it is complete;
+// when it cannot be written the user is told and whatever stood there is left as it was.
+void writeBeatScript(const std::string& scriptPath) {
+  StreamPtr stream = openWriteStream(scriptPath);
+  if (stream) {
+    writeInt32(stream, static_cast<int32_t>(recordedBeats.size()));
+    for (const TBeatInfo& beat : recordedBeats) {
+      writeUInt8(stream, beat.full_variety_info);
+      writeInt32(stream, beat.duration_info);
+      writeUInt8(stream, beat.paintingIndex_info);
+      writeUInt8(stream, beat.brushIndex_info);
+    }
+    if (closeStream(stream)) return;
+  }
+  notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!", false);
+  endProgram();
+}
+}  // namespace
+
+void recordBeats() {
+  openWindow(600, 400, true, 60, 0);
+  std::string musicPath = requestFile("Musik laden", "ogg-Sounddatei:ogg", false, "");
+  if (musicPath.empty()) endProgram();
+  SoundPtr sound = loadSound(musicPath, 0);
+  if (!sound) {
+    notify("Die Sound-Datei '" + musicPath + "'\nkonnte nicht geladen werden! Das Programm wird beendet!",
+           false);
+    endProgram();
+  }
+  ChannelId channel = cueSound(sound);
+  RunningChoice choice;
+  const std::string scriptPath = scriptPathFor(musicPath);
+  showInfoScreen();
+
+  // The loops poll without sleeping so that each key's time is read the moment its character
+  // arrives. The first key only chooses the painting of the first beat.
+  for (;;) {
+    uint8_t ch = takeChar();
+    if (ch == 27) endProgram();
+    if (ch != 0) {
+      bool alt = altHeld();
+      flushKeys();
+      applyKeyRule(ch, alt, choice);
+      break;
+    }
+    if (closeRequested()) endProgram();
+  }
+  int32_t tapTime = millisecs();
+  resumeChannel(channel);
+
+  for (;;) {
+    uint8_t ch = takeChar();
+    if (ch != 0) {
+      bool alt = altHeld();
+      flushKeys();  // characters queued meanwhile would record beats no one meant
+      int32_t now = millisecs();
+      TBeatInfo::add(choice.variety, elapsedMillis(tapTime, now), choice.painting, choice.brush);
+      tapTime = now;
+      applyKeyRule(ch, alt, choice);
+    }
+    if (closeRequested()) endProgram();
+    if (ch == 27) break;
+  }
+  writeBeatScript(scriptPath);
+}

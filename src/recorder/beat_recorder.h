@@ -1,6 +1,7 @@
 #pragma once
 // Records the beats of a song from key presses and writes its beat script.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct TBeatInfo {
@@ -19,3 +20,7 @@ struct TBeatInfo {
 extern std::vector<TBeatInfo> recordedBeats;
 
 void recordBeats();
+
+// Where the beat script of a music file goes: its path without the last 4 characters (the
+// extension, whatever it is), with ".script".
+std::string scriptPathFor(const std::string& musicPath);

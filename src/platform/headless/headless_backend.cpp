@@ -29,11 +29,13 @@ void HeadlessBackend::pressAt(int32_t time, int vk, int ch) {
 
 void HeadlessBackend::answerFileRequest(const std::string& path) { fileAnswers_.push_back(path); }
 
-void HeadlessBackend::deliverDueEvents() {
+bool HeadlessBackend::deliverDueEvents() {
   InputState& input = inputState();
+  bool delivered = false;
   while (!events_.empty() && elapsedMillis(events_.front().time, now_) >= 0) {
     InputEvent e = events_.front();
     events_.pop_front();
+    delivered = true;
     switch (e.kind) {
       case InputEvent::keyDown: input.pressKey(e.code); break;
       case InputEvent::keyUp: input.releaseKey(e.code); break;
@@ -41,6 +43,7 @@ void HeadlessBackend::deliverDueEvents() {
       case InputEvent::closeRequest: input.requestClose(); break;
     }
   }
+  return delivered;
 }
 
 void HeadlessBackend::advance(int32_t ms) {
@@ -61,7 +64,23 @@ void HeadlessBackend::sleepUntil(int32_t target) {
   deliverDueEvents();
 }
 
-void HeadlessBackend::pumpEvents() { deliverDueEvents(); }
+void HeadlessBackend::pumpEvents() {
+  bool delivered = deliverDueEvents();
+  if (busyPollLimit <= 0) return;
+  if (delivered || now_ != lastPumpTime_) {
+    idlePumps_ = 0;
+    lastPumpTime_ = now_;
+    return;
+  }
+  if (++idlePumps_ < busyPollLimit) return;
+  idlePumps_ = 0;
+  if (events_.empty()) {
+    advance(1);
+  } else {
+    setTime(events_.front().time);
+  }
+  lastPumpTime_ = now_;
+}
 
 bool HeadlessBackend::openWindow(int width, int height, const std::string& caption) {
   windows_.push_back({width, height, caption});

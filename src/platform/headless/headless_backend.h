@@ -65,6 +65,14 @@ class HeadlessBackend : public Backend {
   // Called at every sleep with the target time, e.g. to simulate slow frames.
   int32_t drawCostPerFrame = 0;  // ms the virtual clock moves on at each present
 
+  // A loop that polls input without ever sleeping (the beat recorder's) would hold the virtual
+  // clock still for ever. With busyPollLimit > 0, that many pumps in a row that deliver nothing
+  // while the clock stands still count as a busy wait: the clock jumps to the next scripted event
+  // (1 ms on when none is left) and delivers it. Pick a limit above the pumps the program makes
+  // between taking a character and reading the clock, so each key is timed at its scripted time.
+  // Off (0) by default, so every other run keeps its exact timing.
+  int busyPollLimit = 0;
+
   void advance(int32_t ms);  // moves the clock, delivering due events
   void setTime(int32_t time);
 
@@ -93,7 +101,7 @@ class HeadlessBackend : public Backend {
 
  private:
   void schedule(InputEvent event);
-  void deliverDueEvents();
+  bool deliverDueEvents();  // true when something was delivered
 
   int32_t now_;
   std::deque<InputEvent> events_;  // kept sorted by time
@@ -107,6 +115,8 @@ class HeadlessBackend : public Backend {
   std::vector<SoundPtr> channels_;
   bool pointerHidden_ = false;
   int sleepCount_ = 0;
+  int idlePumps_ = 0;           // pumps in a row that delivered nothing at lastPumpTime_
+  int32_t lastPumpTime_ = 0;
 };
 
 // Installs a headless backend for the duration of a scope, with a fresh input state, and runs

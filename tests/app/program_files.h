@@ -1,0 +1,99 @@
+#pragma once
+// Files for tests that run the program: a scratch folder that is the current directory (as the
+// program's folder is when it runs), beat script bytes, and a small real Ogg Vorbis song.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sound.h"
+
+using Bytes = std::vector<uint8_t>;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() : previous_(std::filesystem::current_path()) {
+    char pattern[] = "/tmp/kalvora-test-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no scratch folder");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // Names in the folder (recursively), to see that nothing was left behind.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+      found.push_back(std::filesystem::relative(entry.path(), path_).string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Little-endian signed 32-bit count or duration.
+inline void appendInt32(Bytes& bytes, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+struct Record {
+  uint8_t variety;
+  int32_t duration;
+  uint8_t painting;
+  uint8_t brush;
+  bool operator==(const Record&) const = default;
+};
+
+inline Bytes block(int32_t count, const std::vector<Record>& records) {
+  Bytes bytes;
+  appendInt32(bytes, count);
+  for (const Record& r : records) {
+    bytes.push_back(r.variety);
+    appendInt32(bytes, r.duration);
+    bytes.push_back(r.painting);
+    bytes.push_back(r.brush);
+  }
+  return bytes;
+}
+
+inline Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A quarter second of mono silence as Ogg Vorbis.
+inline std::string songFixture() { return KALVORA_TEST_DATA_DIR "/app/fixtures/quarter_second.ogg"; }
+
+inline void placeSong(const std::string& path) { writeFile(path, readFile(songFixture())); }
+
+// Tests that need a song loaded wait for Ogg decoding (loadSound) to be there.
+#define SKIP_WITHOUT_OGG_DECODING()                                      \
+  if (!loadSound(songFixture(), 0)) GTEST_SKIP() << "loadSound cannot decode Ogg Vorbis yet"

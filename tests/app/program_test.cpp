@@ -1,0 +1,110 @@
+// The whole program under the headless backend: start-up, the idle loop, and a run from the
+// beat script to the end.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+
+#include "app/beat_script.h"
+#include "app/program.h"
+#include "app/program_files.h"
+#include "images/veil_images.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "recorder/beat_recorder.h"
+
+namespace {
+using Window = HeadlessBackend::WindowOpened;
+
+std::vector<std::pair<int, int>> sizes(const std::vector<Window>& windows) {
+  std::vector<std::pair<int, int>> result;
+  for (const Window& w : windows) result.emplace_back(w.width, w.height);
+  return result;
+}
+std::vector<std::string> captions(const std::vector<Window>& windows) {
+  std::vector<std::string> result;
+  for (const Window& w : windows) result.push_back(w.caption);
+  return result;
+}
+
+TEST(StartUp, VeilIndexIsTheFirstDrawOfTheGeneratorSeededFromTheClock) {
+  for (int32_t start : {0, 1, 12345, -7, INT32_MAX}) {
+    SCOPED_TRACE(start);
+    HeadlessRun run(start);
+    EXPECT_EQ(run.run(startUp), std::nullopt);
+    int32_t veil = veilIndex;
+    seedRandom(start);
+    EXPECT_EQ(veil, randInt(1, 6));
+    EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}}));
+    EXPECT_EQ(captions(run->windows()), std::vector<std::string>{"Kalvora"});
+    EXPECT_TRUE(run->pointerHidden());
+    EXPECT_TRUE(recordedBeats.empty());
+  }
+}
+
+TEST(StartUp, WindowsKeepTheCaptionKalvoraAfterTheErrorBox) {
+  struct Case {
+    bool playOnly;
+    std::vector<std::pair<int, int>> sizes;
+  } cases[] = {{true, {{640, 640}}}, {false, {{640, 640}, {600, 400}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.playOnly);
+    ScratchFolder folder;  // no music and no script: the loader asks, the dialog is cancelled
+    HeadlessRun run(100);
+    if (!c.playOnly) {
+      placeSong("song.ogg");
+      run->answerFileRequest(folder / "song.ogg");
+      run->busyPollLimit = 16;
+      run->pressAt(30000, vkSpace, ' ');
+      run->pressAt(30500, vkEscape, 27);
+    }
+    EXPECT_EQ(run.run([&] { runProgram(c.playOnly); }), 0);
+    EXPECT_EQ(sizes(run->windows()), c.sizes);
+    for (const std::string& caption : captions(run->windows())) EXPECT_EQ(caption, "Kalvora");
+    ASSERT_FALSE(run->messages().empty());
+    EXPECT_EQ(run->messages().back().caption, "Error");
+    EXPECT_TRUE(run->messages().back().text.starts_with("Die vom Script verlange Sounddatei\n"));
+  }
+}
+
+TEST(IdleLoop, EndsNormallyWithinOneTimerTickOfEscapeOrACloseRequest) {
+  enum Trigger { escapeHeld, closeRequest, closeDuringStartUp };
+  for (Trigger trigger : {escapeHeld, closeRequest, closeDuringStartUp}) {
+    for (int32_t offset : {0, 1, 7, 15}) {
+      SCOPED_TRACE(testing::Message() << trigger << " at +" << offset);
+      HeadlessRun run(2000);
+      if (trigger == closeDuringStartUp) run->closeAt(2000);
+      int32_t when = 0;
+      auto status = run.run([&] {
+        startUp();
+        when = millisecs() + 500 + offset;
+        if (trigger == escapeHeld) run->keyDownAt(when, vkEscape);
+        if (trigger == closeRequest) run->closeAt(when);
+        if (trigger == closeDuringStartUp) when = millisecs();
+        idleLoop();
+      });
+      EXPECT_EQ(status, std::nullopt);
+      EXPECT_GE(elapsedMillis(when, millisecs()), 0);
+      EXPECT_LE(elapsedMillis(when, millisecs()), 16);
+    }
+  }
+}
+
+TEST(Program, PlaysTheDefaultScriptThenIdlesUntilEscape) {
+  SKIP_WITHOUT_OGG_DECODING();
+  ScratchFolder folder;
+  placeSong("media/Morvane_-_01_-_Calling.ogg");
+  writeFile(defaultScriptPath, block(3, {{0, 200, 0, 0}, {1, 200, 9, 9}, {0, 200, 7, 1}}));
+  HeadlessRun run(0);
+  run->keyDownAt(5000, vkEscape);
+  EXPECT_EQ(run.run([] { runProgram(true); }), std::nullopt);
+  EXPECT_GE(millisecs(), 5000);
+  EXPECT_LE(millisecs(), 5016);
+  ASSERT_EQ(run->soundCalls().size(), 1u);
+  EXPECT_EQ(run->soundCalls()[0].path, "media/Morvane_-_01_-_Calling.ogg");
+  EXPECT_TRUE(run->messages().empty());
+  EXPECT_EQ(beatCount, 3);
+}
+}  // namespace

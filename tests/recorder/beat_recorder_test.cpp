@@ -1,0 +1,295 @@
+// The beat recorder under the headless backend, keys scripted at virtual times. Its loops poll
+// without sleeping, so the runs let the virtual clock jump to the next scripted event while the
+// recorder polls (busyPollLimit).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "app/program_files.h"
+#include "platform/canvas/canvas.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "recorder/beat_recorder.h"
+
+namespace {
+constexpr int32_t T0 = 10000;  // the clock when the recorder starts
+constexpr int32_t seed = 77;
+
+struct Step {
+  enum Kind { press, down, up, type, close } kind;
+  int32_t at;  // ms after T0
+  int code;    // the character, or the virtual key for down and up
+  int vk = 0;  // the key of a press when it differs from its character
+};
+Step press(int32_t at, int ch, int vk = 0) { return {Step::press, at, ch, vk ? vk : ch}; }
+Step down(int32_t at, int vk) { return {Step::down, at, vk}; }
+Step up(int32_t at, int vk) { return {Step::up, at, vk}; }
+Step type(int32_t at, int ch) { return {Step::type, at, ch}; }
+Step close(int32_t at) { return {Step::close, at, 0}; }
+
+// Painting or brush fields of 100 + k stand for the k-th random draw of the recording.
+constexpr uint8_t draw0 = 100;
+
+class RecorderRun {
+ public:
+  explicit RecorderRun(const std::string& musicName = "song.ogg")
+      : music(folder / musicName), run_(T0) {
+    placeSong(music);
+    run_->answerFileRequest(music);
+    run_->busyPollLimit = 16;
+    recordedBeats.clear();
+    appTitle = "Kalvora";
+    seedRandom(seed);
+  }
+  void script(const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+      int32_t at = T0 + s.at;
+      switch (s.kind) {
+        case Step::press: run_->pressAt(at, s.vk, s.code); break;
+        case Step::down: run_->keyDownAt(at, s.code); break;
+        case Step::up: run_->keyUpAt(at, s.code); break;
+        case Step::type: run_->typeAt(at, s.code); break;
+        case Step::close: run_->closeAt(at); break;
+      }
+    }
+  }
+  std::optional<int> record() { return run_.run(recordBeats); }
+  HeadlessBackend* operator->() { return &run_.backend(); }
+
+  ScratchFolder folder;
+  std::string music;
+
+ private:
+  HeadlessRun run_;
+};
+
+std::vector<Record> recorded() {
+  std::vector<Record> records;
+  for (const TBeatInfo& b : recordedBeats) {
+    records.push_back({b.full_variety_info, b.duration_info, b.paintingIndex_info, b.brushIndex_info});
+  }
+  return records;
+}
+
+// The records with the random draws put in, replayed from the seed.
+std::vector<Record> withDraws(std::vector<Record> records, const std::vector<int>& drawRanges) {
+  seedRandom(seed);
+  std::vector<int> draws;
+  for (int hi : drawRanges) draws.push_back(randInt(0, hi));
+  for (Record& r : records) {
+    if (r.painting >= draw0) r.painting = static_cast<uint8_t>(draws.at(r.painting - draw0));
+    if (r.brush >= draw0) r.brush = static_cast<uint8_t>(draws.at(r.brush - draw0));
+  }
+  return records;
+}
+
+TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
+  const uint8_t D = draw0;
+  const int anyPainting = 4, anyBrush = 6;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::optional<int> status;      // nullopt: the script was written and the recorder returned
+    std::vector<Record> records;    // the file's records when written
+    std::vector<int> drawRanges;    // the random draws, in order: randInt(0, hi)
+    std::string musicName = "song.ogg";
+  } cases[] = {
+      {"Space, '2' after 500 ms, Escape after 1000 ms",
+       {press(100, ' '), press(600, '2'), press(1600, 27)}, std::nullopt,
+       {{0, 500, 0, 0}, {0, 1000, 1, D}}, {anyBrush}},
+      {"Escape first", {press(100, 27)}, 0, {}, {}},
+      {"Enter then Escape", {press(100, 13), press(400, 27)}, std::nullopt, {{1, 300, 0, 0}}, {}},
+      {"left Alt held with '7'",
+       {press(100, ' '), down(250, vkLeftAlt), press(300, '7'), up(350, vkLeftAlt), press(500, 27)},
+       std::nullopt, {{0, 200, 0, 0}, {0, 200, D, 6}}, {anyPainting}},
+      {"right Alt held with '1'",
+       {press(100, '4'), down(250, vkRightAlt), press(300, '1'), up(350, vkRightAlt), press(500, 27)},
+       std::nullopt, {{0, 200, 3, D}, {0, 200, D + 1, 0}}, {anyBrush, anyPainting}},
+      {"'6' without Alt keeps the choice",
+       {press(100, '3'), press(200, '6'), press(300, 27)}, std::nullopt,
+       {{0, 100, 2, D}, {0, 100, 2, D}}, {anyBrush}},
+      {"'7' without Alt after Enter",
+       {press(100, 13), press(200, '7'), press(300, 27)}, std::nullopt,
+       {{1, 100, 0, 0}, {0, 100, 0, 0}}, {}},
+      {"Backspace after Enter",
+       {press(100, '3'), press(200, 13), press(300, 8), press(400, 27)}, std::nullopt,
+       {{0, 100, 2, D}, {1, 100, 2, D}, {0, 100, 2, D}}, {anyBrush}},
+      {"a letter", {press(100, 13), press(200, 'a', 'A'), press(350, 27)}, std::nullopt,
+       {{1, 100, 0, 0}, {1, 150, 0, 0}}, {}},
+      {"two characters queued together",
+       {press(100, ' '), type(200, '1'), type(200, '2'), press(500, 27)}, std::nullopt,
+       {{0, 100, 0, 0}, {0, 300, 0, D}}, {anyBrush}},
+      {"a held key repeating",
+       {press(100, ' '), down(200, 'X'), type(200, 'x'), type(233, 'x'), type(266, 'x'), type(299, 'x'),
+        up(310, 'X'), press(400, 27)},
+       std::nullopt, {{0, 100, 0, 0}, {0, 33, 0, 0}, {0, 33, 0, 0}, {0, 33, 0, 0}, {0, 101, 0, 0}}, {}},
+      {"characters above 255 by their low 8 bits",
+       {press(100, ' '), type(200, 0x131), type(300, 0x100), press(400, 27)}, std::nullopt,
+       {{0, 100, 0, 0}, {0, 200, 0, D}}, {anyBrush}},
+      {"close request while waiting", {close(100), press(200, ' '), press(300, 27)}, 0, {}, {}},
+      {"close request while recording", {press(100, ' '), press(200, '2'), close(300), press(400, 27)}, 0,
+       {}, {}},
+      {"a music name with umlauts", {press(100, ' '), press(350, 27)}, std::nullopt, {{0, 250, 0, 0}},
+       {}, "Grüße aus Köln.ogg"},
+  };
+  for (const Case& c : cases) {
+    for (bool scriptExists : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (scriptExists ? ", replacing a script" : ""));
+      RecorderRun recorder(c.musicName);
+      const std::string scriptPath = scriptPathFor(recorder.music);
+      const Bytes before{1, 2, 3};
+      if (scriptExists) writeFile(scriptPath, before);
+      recorder.script(c.steps);
+
+      EXPECT_EQ(recorder.record(), c.status);
+      int32_t firstKey = T0 + c.steps.front().at;
+      const auto& sound = recorder->soundCalls();
+      ASSERT_FALSE(sound.empty());
+      EXPECT_EQ(sound[0].kind, HeadlessBackend::SoundCall::cue);
+      EXPECT_EQ(sound[0].path, recorder.music);
+      bool started = c.status == std::nullopt || c.steps.front().code != 27;
+      if (c.steps.front().kind == Step::close) started = false;
+      ASSERT_EQ(sound.size(), started ? 2u : 1u);
+      if (started) {
+        EXPECT_EQ(sound[1].kind, HeadlessBackend::SoundCall::resume);
+        EXPECT_EQ(sound[1].time, firstKey);
+      }
+      EXPECT_EQ(recorder->presentCount(), 1);
+
+      std::vector<std::string> names{std::filesystem::path(recorder.music).filename().string()};
+      if (c.status == std::nullopt || scriptExists) {
+        names.push_back(std::filesystem::path(scriptPath).filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(recorder.folder.names(), names) << "a file too many or too few";
+      if (c.status == std::nullopt) {
+        std::vector<Record> expected = withDraws(c.records, c.drawRanges);
+        EXPECT_EQ(recorded(), expected);
+        Bytes file = readFile(scriptPath);
+        EXPECT_EQ(file.size(), 4 + 7 * expected.size());
+        EXPECT_EQ(file, block(static_cast<int32_t>(expected.size()), expected));
+      } else if (scriptExists) {
+        EXPECT_EQ(readFile(scriptPath), before);
+      }
+    }
+  }
+}
+
+TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    Bytes file;
+  } cases[] = {
+      {"dialog cancelled", "", {}},
+      {"not an Ogg file", "notes.ogg", {'n', 'o', 't', 'e', 's'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    HeadlessRun run(T0);
+    appTitle = "Kalvora";
+    if (!c.answer.empty()) {
+      writeFile(c.answer, c.file);
+      run->answerFileRequest(folder / c.answer);
+    }
+    run->busyPollLimit = 16;
+    run->pressAt(T0 + 100, ' ', ' ');
+    EXPECT_EQ(run.run(recordBeats), 0);
+    ASSERT_EQ(run->windows().size(), 1u);
+    EXPECT_EQ(run->windows()[0].width, 600);
+    EXPECT_EQ(run->windows()[0].height, 400);
+    ASSERT_EQ(run->fileRequests().size(), 1u);
+    EXPECT_EQ(run->fileRequests()[0].title, "Musik laden");
+    EXPECT_EQ(run->fileRequests()[0].filter, "ogg-Sounddatei:ogg");
+    EXPECT_EQ(run->fileRequests()[0].initialPath, "");
+    EXPECT_FALSE(run->fileRequests()[0].save);
+    std::vector<std::string> texts;
+    for (const auto& m : run->messages()) {
+      EXPECT_EQ(m.caption, "Kalvora");
+      EXPECT_FALSE(m.serious);
+      texts.push_back(m.text);
+    }
+    std::vector<std::string> told;
+    if (!c.answer.empty()) {
+      told.push_back("Die Sound-Datei '" + folder / c.answer +
+                     "'\nkonnte nicht geladen werden! Das Programm wird beendet!");
+    }
+    EXPECT_EQ(texts, told);
+    EXPECT_TRUE(run->soundCalls().empty());
+    EXPECT_EQ(run->presentCount(), 0);
+  }
+}
+
+TEST(BeatRecorder, ScriptThatCannotBeWrittenIsToldAndWhatStoodThereStays) {
+  RecorderRun recorder;
+  const std::string scriptPath = recorder.folder / "song.script";
+  std::filesystem::create_directories(scriptPath + "/kept");
+  recorder.script({press(100, ' '), press(300, 27)});
+  EXPECT_EQ(recorder.record(), 0);
+  ASSERT_EQ(recorder->messages().size(), 1u);
+  EXPECT_EQ(recorder->messages()[0].caption, "Kalvora");
+  EXPECT_EQ(recorder->messages()[0].text,
+            "Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!");
+  EXPECT_EQ(recorder.folder.names(), (std::vector<std::string>{"song.ogg", "song.script", "song.script/kept"}));
+}
+
+TEST(BeatRecorder, ScriptPathDropsTheLastFourCharactersOfTheMusicPath) {
+  struct Case {
+    std::string music, script;
+  } cases[] = {
+      {"C:\\m\\a.ogg", "C:\\m\\a.script"},
+      {"/home/me/Musik/song.ogg", "/home/me/Musik/song.script"},
+      {"/m/song.flac", "/m/song..script"},
+      {"/m/Grüße.ögg", "/m/Grüße.script"},
+      {"/m/🎵.ogg", "/m/🎵.script"},
+      {"/m/a.og\x80", "/m/a.script"},
+      {"a.og", ".script"},
+      {"äöü", ".script"},
+      {"", ".script"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scriptPathFor(c.music), c.script) << c.music;
+}
+
+TEST(BeatRecorder, InfoScreenShowsTenLinesInGrey) {
+  // Where the lines belong, drawn on a canvas of the recorder's size.
+  Canvas expected(600, 400);
+  expected.setColor(200, 200, 200);
+  const std::pair<float, const char*> lines[] = {
+      {20, "Kurzinfos:"},
+      {60, "Mit jeder Taste, die wird gedrueckt wird, wird die Dauer eines Beats"},
+      {80, "bzw. der Rhythmus der entsprechenden Animation festgelegt."},
+      {110, "Zahlentasten 1 bis 5 waehlt die Art der Animation."},
+      {150, "Zahlentasten 1 bis 5 inklusive Alt-Tasten waehlt den Pinsel:"},
+      {170, "Kreis - Quadrat - Stern - Ring - Rahmen - Dreiecksmuster - Punktmuster"},
+      {200, "Mit der Entertaste wird voller Zufall eingeschaltet."},
+      {230, "Mit der Rueckstelltaste wird er wieder ausgeschaltet!"},
+      {260, "Mit Escape beendet!"},
+      {300, "Musik starten mit einer Taste ihrer Wahl!"},
+  };
+  for (auto [y, text] : lines) expected.drawText(text, 10, y);
+  size_t lit = 0;
+  for (int i = 0; i < 600 * 400; ++i) lit += expected.pixels()[i] != 0xFF000000u;
+  if (lit == 0) GTEST_SKIP() << "the canvas cannot draw text yet";
+
+  RecorderRun recorder;
+  recorder.script({press(100, 27)});
+  EXPECT_EQ(recorder.record(), 0);
+  ASSERT_EQ(recorder->frames().size(), 1u);
+  const Pixmap& shown = recorder->frames()[0].picture;
+  ASSERT_EQ(shown.width, 600);
+  ASSERT_EQ(shown.height, 400);
+  size_t differing = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 600; ++x) {
+      uint32_t p = shown.at(x, y);
+      EXPECT_TRUE(p == 0xFF000000u || p == 0xFFC8C8C8u) << x << "," << y;
+      differing += p != expected.pixel(x, y);
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+}
+}  // namespace
