@@ -193,7 +193,7 @@ TEST(BeatPlayer, KeysAreForgottenAfterTheBeatsAndNothingIsAnimatedWithoutBeats) 
     veilIndex = 2;
     player.run()->keyDownAt(0, vkEscape);
     player.run()->typeAt(0, 'x');
-    player.run()->keyDownAt(150, vkLeftAlt);  // during the beats
+    player.run()->keyDownAt(150, 'A');  // during the beats
     player.run()->typeAt(150, vkEscape);
     player.run()->advance(0);
     player.playLate(std::vector<int32_t>(3, 17));
@@ -202,7 +202,7 @@ TEST(BeatPlayer, KeysAreForgottenAfterTheBeatsAndNothingIsAnimatedWithoutBeats) 
       EXPECT_EQ(veilIndex, 2);
     }
     EXPECT_FALSE(keyDown(vkEscape));
-    EXPECT_FALSE(keyDown(vkLeftAlt));
+    EXPECT_FALSE(keyDown('A'));
     EXPECT_EQ(nextChar(), 0);
   }
 }

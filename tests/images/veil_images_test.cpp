@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/screen.h"
 #include "images/degrees.h"
 #include "made_images.h"
 #include "platform/clock.h"
@@ -133,6 +134,7 @@ TEST(VeilImagesTest, LettersAndDigitRingsDrawTheirCountOfRandomNumbers) {
   HeadlessRun run{77};
   int afterVeils = 0, afterReplay = 0;
   run.run([&] {
+    screenCenter = 320;  // as start-up sets it; this test does not run start-up
     seedRandom(77);
     makeVeilImages(faint);
     afterVeils = randInt(0, 1 << 30);
