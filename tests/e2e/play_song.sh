@@ -18,17 +18,22 @@ app="$E2E_TMP/app"
 mkdir -p "$app/media"
 cp "$E2E_BIN/kalvora" "$app/kalvora"
 song="$app/media/Morvane_-_01_-_Calling.ogg"
-"$E2E_TMP/pcm_tool" tone 3 44100 | oggenc -Q -r -B 16 -C 2 -R 44100 -q 2 -o "$song" - ||
+"$E2E_TMP/pcm_tool" tone 4 44100 | oggenc -Q -r -B 16 -C 2 -R 44100 -q 2 -o "$song" - ||
   e2e_fail "cannot encode the test song"
-oggdec -Q -b 16 -R -o "$E2E_TMP/song.raw" "$song" || e2e_fail "cannot decode the test song"
+# The device must get the program's decoding unchanged; that decoding must agree with oggdec's
+# but for rounding (a float sample exactly between two integers may go either way).
+"$E2E_BIN/kalvora-oggpcm" "$song" "$E2E_TMP/song.raw" >/dev/null || e2e_fail "kalvora-oggpcm cannot decode the test song"
+oggdec -Q -b 16 -R -o "$E2E_TMP/oggdec.raw" "$song" || e2e_fail "oggdec cannot decode the test song"
+"$E2E_TMP/pcm_tool" near "$E2E_TMP/song.raw" "$E2E_TMP/oggdec.raw" 1 || e2e_fail "the program decodes the song unlike oggdec"
 
 # One block of records: full variety, duration in ms (32-bit little-endian), painting, brush.
-le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-durations=(400 300 500 250 550)
+byte() { printf "\\$(printf %03o "$1")"; }
+le32() { byte $(($1 & 255)); byte $(($1 >> 8 & 255)); byte $(($1 >> 16 & 255)); byte $(($1 >> 24 & 255)); }
+durations=(600 500 700 450 750)
 {
   le32 ${#durations[@]}
   for k in "${!durations[@]}"; do
-    printf '\x00'; le32 "${durations[$k]}"; printf "\\x%02x\\x%02x" $((k % 5)) $((k % 7))
+    byte 0; le32 "${durations[$k]}"; byte $((k % 5)); byte $((k % 7))
   done
 } >"$app/media/Morvane_-_01_-_Calling.script"
 
@@ -49,14 +54,14 @@ beats_started() {
     sleep 0.02
   done
 }
+# Two moments of the beats. A screenshot takes about half a second, so the second one is only
+# started once the first is done (the beats last 3 s together).
 beats_started 2 30
-sleep 0.1
-during_first=$(e2e_screenshot "$window" play_song_beat1)
-beats_started 4 10
-sleep 0.1
-during_last=$(e2e_screenshot "$window" play_song_beat3)
+during_first=$(e2e_screenshot "$window" play_song_beats1)
+beats_started 3 10
+during_later=$(e2e_screenshot "$window" play_song_beats2)
 
-# The song (3 s) outlasts the beats (2 s): once all of it reached the device, the beats are over.
+# The song (4 s) outlasts the beats (3 s): once all of it reached the device, the beats are over.
 deadline=$((SECONDS + 20))
 until offset=$("$E2E_TMP/pcm_tool" find "$written" "$E2E_TMP/song.raw" 2>/dev/null); do
   [ $SECONDS -lt $deadline ] || { "$E2E_TMP/pcm_tool" find "$written" "$E2E_TMP/song.raw" || true
@@ -78,7 +83,7 @@ xdotool keyup Escape
 
 cut -d, -f1 "$beat_log" | tr '\n' ' ' | grep -qx '0 1 2 3 4 ' || e2e_fail "beats played: $(cut -d, -f1 "$beat_log" | tr '\n' ' ')"
 differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]; }
-differ "$during_first" "$during_last" || e2e_fail "the picture did not change from beat 1 to beat 3"
+differ "$during_first" "$during_later" || e2e_fail "the picture did not change during the beats"
 differ "$idle_first" "$idle_later" && e2e_fail "the picture changed while the program idled"
 [ "$(convert "$idle_first" -format '%[fx:maxima]' info:)" != 0 ] || e2e_fail "the last frame left on screen is black"
 echo "ok: ${#durations[@]} beats played, the song reached the device intact (after $offset frames of silence), Escape ended the idle program with status 0"
