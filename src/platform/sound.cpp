@@ -6,7 +6,7 @@
 
 SoundPtr loadSound(const std::string& path, int /*flags: 0 plays once, the only use*/) {
   // The music is the first thing loaded once the images and the palette are made.
-  noteStartupMoment("done, music loading");
+  noteStartupMoment("done");
   std::optional<Sound> sound = decodeOggVorbisFile(path);
   if (!sound) return nullptr;
   return std::make_shared<const Sound>(std::move(*sound));

@@ -26,5 +26,5 @@ void noteStartupMoment(const char* moment) {
   using namespace std::chrono;
   const double sinceStart = duration<double, std::milli>(steady_clock::now() - processStart).count();
   const double wallClock = duration<double>(system_clock::now().time_since_epoch()).count();
-  std::fprintf(stderr, "kalvora: start-up %s at %.2f ms (wall clock %.6f s)\n", moment, sinceStart, wallClock);
+  std::fprintf(stderr, "kalvora: start-up %s after %.2f ms, wall clock %.6f\n", moment, sinceStart, wallClock);
 }

@@ -29,14 +29,14 @@ void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /
   }
   canvas = std::make_unique<Canvas>(width, height);
   pacer = FramePacer(refreshRate, backend().clock());
-  noteStartupMoment("window open");
+  noteStartupMoment("window-open");
 }
 
 void presentFrame() {
   Backend& b = backend();
   pacer.waitForSlot(b);
   b.present(currentCanvas());
-  noteStartupMoment("first frame presented");
+  noteStartupMoment("first-frame");
 }
 
 void hidePointer() { backend().hidePointer(); }
