@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Playback and start-up figures of the real program, in a real window under Xvfb (not run by CI):
 #   bash bench/measure_playback.sh [BIN_DIR [START_RUNS]]      (BIN_DIR defaults to build/bin)
+#   MEASURE=startup bash bench/measure_playback.sh ...           (only part 2; MEASURE=song: part 1)
 # 1. The whole bundled song once (silent dummy audio driver, which paces like a sound card),
 #    ended with Escape after the last beat: peak memory, CPU seconds per second of playback, and
 #    each beat's start on the real clock against the first beat's start plus the durations before
@@ -47,6 +48,7 @@ end_with_escape() {
 }
 
 # --- 1. the whole song -------------------------------------------------------------------------
+if [ "${MEASURE:-song}" != startup ]; then
 script="$bin/media/Morvane_-_01_-_Calling.script"
 beats=$(od -An -t d4 -N 4 "$script" | tr -d ' ')
 beat_log="$work/beats.csv"
@@ -77,8 +79,10 @@ awk -F, '{ d = $2 - $3; l = $4 - $3; sd += (d < 0 ? -d : d) > 0; if (d > md) md 
                       sd, n, nd, md, sl / n, ml, over17
                printf "  last beat: start %+d ms from the schedule (drift over the whole song)\n", d }' "$beat_log"
 awk -F, '{ print $4 - $3 }' "$beat_log" | median | sed 's/^/  median lateness of reaching a beat: /; s/$/ ms/'
+fi
 
 # --- 2. start-up and audio latency ---------------------------------------------------------------
+[ "${MEASURE:-startup}" != song ] || exit 0
 : >"$work/startup.csv"
 for ((run = 1; run <= start_runs; run++)); do
   launch env KALVORA_STARTUP_LOG=1 KALVORA_AUDIO_LATENCY=1 "$bin/kalvora"
@@ -99,4 +103,4 @@ gap() { awk -v a="$1" -v b="$2" '{print $b - $a}' "$work/startup.csv" | median; 
 echo "start-up, median of $start_runs runs (ms since launch): window open $(col 1), wait message presented $(col 2), done $(col 3)"
 echo "  window open to wait message: $(gap 1 2) ms; window open to the end of start-up (veils, brushes, palette): $(gap 1 3) ms"
 echo "  audio latency from playSound to the first samples at the device: median $(col 4) ms (runs: $(awk '{printf "%s ", $4}' "$work/startup.csv"))"
-echo "screenshots: $shots"
+[ "${MEASURE:-song}" = startup ] || echo "screenshots: $shots"
