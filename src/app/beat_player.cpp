@@ -2,6 +2,7 @@
 
 #include "animation/beat_animation.h"
 #include "app/beat_script.h"
+#include "app/beat_timing_log.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -17,13 +18,18 @@ void nextVeil() {
 
 void playLoadedBeats(const BeatAnimator& animate) {
   const int32_t n = beatCount;
+  int32_t scheduled = 0;  // the first beat's start plus the durations so far
   for (int32_t i = 0; i < n; ++i) {
     // Each beat counts from where the one before should have ended, so lateness never adds up
     // and the picture stays with the music, which started right before beat 0.
-    beatStart = elapsedMillis(beatOverrun, millisecs());
+    const int32_t entered = millisecs();
+    beatStart = elapsedMillis(beatOverrun, entered);
+    if (i == 0) scheduled = beatStart;
+    logBeatStart(i, beatStart, scheduled, entered);
     if (i % 16 == 0) nextVeil();
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
     beatOverrun = elapsedMillis(beatDurations[i], elapsedMillis(beatStart, millisecs()));
+    scheduled = static_cast<int32_t>(static_cast<uint32_t>(scheduled) + static_cast<uint32_t>(beatDurations[i]));  // mod 2^32
   }
   flushKeys();
   flushMouse();

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/frame_pacer.h"
+#include "platform/startup_log.h"
 #include "platform/window_state.h"
 
 std::string appTitle;
@@ -28,12 +29,14 @@ void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /
   }
   canvas = std::make_unique<Canvas>(width, height);
   pacer = FramePacer(refreshRate, backend().clock());
+  noteStartupMoment("window-open");
 }
 
 void presentFrame() {
   Backend& b = backend();
   pacer.waitForSlot(b);
   b.present(currentCanvas());
+  noteStartupMoment("first-frame");
 }
 
 void hidePointer() { backend().hidePointer(); }
