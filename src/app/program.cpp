@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/startup_log.h"
 #include "platform/window.h"
 #include "recorder/beat_recorder.h"
 
@@ -32,6 +33,7 @@ void startUp() {
   buildPalette();
   initAnimationState();
   recordedBeats.clear();
+  noteStartupMoment("done");
 }
 
 void idleLoop() {
