@@ -10,38 +10,23 @@ e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
 export GSETTINGS_BACKEND=memory
 
-# The recorder takes a key's time when its character arrives; xdotool and a shared machine add
-# their own delay to each tap, so a recorded duration may miss the moment xdotool was started by
-# a little either way.
+# Keys are tapped through XTest by a small helper that notes the moment of each press, so every
+# beat can be held against the time between its two presses. The recorder takes a key's time when
+# its character arrives; a shared machine may delay a key a little either way.
 TOLERANCE_MS=40
+cc -o "$E2E_TMP/tapper" "$(dirname "$E2E_SCRIPT")/recorder_tapper.c" -lX11 -lXtst ||
+  e2e_fail "cannot build the key tapper"
 
 recorder_prepare "$E2E_BIN"
 recorder_to_info_screen 30
 window=$RECORDER_WINDOW
 e2e_check_drawing_area "$window" 600 400
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Each tap: the pause before it (seconds), then the xdotool arguments. Alt is held around its
-# digit so that it is still down when the recorder takes the character.
-taps=(
-  "0.0 key space"
-  "0.5 key 2"
-  "0.7 alt 7"
-  "0.4 key Return"
-  "0.3 key 3"
-  "0.3 key Escape"
-)
-stamps=()
-for tap in "${taps[@]}"; do
-  read -r pause how key <<<"$tap"
-  sleep "$pause"
-  stamps+=("$(now_ms)")
-  case $how in
-    key) xdotool key "$key" ;;
-    alt) xdotool keydown Alt_L key "$key" keyup Alt_L ;;
-  esac
-done
+# Each tap: the pause after the press before (ms) and the key; alt+ holds Alt around the press.
+taps=(0 space 500 2 700 alt+7 400 Return 300 3 300 Escape)
+mapfile -t pressed < <("$E2E_TMP/tapper" "${taps[@]}") || e2e_fail "the key tapper failed"
+records=$((${#taps[@]} / 2 - 1))
+[ "${#pressed[@]}" = $((records + 1)) ] || e2e_fail "the key tapper pressed ${#pressed[@]} keys"
 
 script_file="${SONG%.ogg}.script"
 deadline=$((SECONDS + 10))
@@ -52,7 +37,6 @@ until [ -s "$script_file" ]; do
 done
 sleep 0.2  # written to a temporary name and renamed: whole once it is there, but be sure
 mapfile -t bytes < <(od -An -tu1 -v "$script_file" | tr -s ' ' '\n' | grep -v '^$')
-records=$((${#taps[@]} - 1))
 [ "${#bytes[@]}" = $((4 + 7 * records)) ] ||
   e2e_fail "beat script is ${#bytes[@]} bytes, not $((4 + 7 * records))"
 int32() { # little-endian signed 32-bit at byte offset $1
@@ -80,22 +64,19 @@ in_range() { # value spec
   esac
 }
 worst=0
-report=()
 for ((i = 0; i < records; i++)); do
   at=$((4 + 7 * i))
   variety=${bytes[$at]} duration=$(int32 $((at + 1))) painting=${bytes[$at + 5]} brush=${bytes[$at + 6]}
   read -r want_variety want_painting want_brush <<<"${expected[$i]}"
   [ "$want_painting" = same ] && want_painting=${bytes[$at - 7 + 5]}
-  tapped=$((stamps[i + 1] - stamps[i]))
-  error=$((duration - tapped))
-  report+=("beat $i: ($variety, $duration, $painting, $brush), tapped ${tapped} ms apart, error ${error} ms")
+  apart=$(((pressed[i + 1] - pressed[i] + 500) / 1000))
+  error=$((duration - apart))
+  echo "beat $i: ($variety, $duration, $painting, $brush); keys $apart ms apart, error $error ms"
   in_range "$variety" "$want_variety" && in_range "$painting" "$want_painting" && in_range "$brush" "$want_brush" ||
     e2e_fail "beat $i is ($variety, $duration, $painting, $brush), wants (${expected[$i]})"
-  [ ${error#-} -le $TOLERANCE_MS ] ||
-    e2e_fail "beat $i lasts $duration ms, but its keys were tapped $tapped ms apart"
+  [ ${error#-} -le $TOLERANCE_MS ] || e2e_fail "beat $i lasts $duration ms, but its keys were pressed $apart ms apart"
   [ ${error#-} -gt $worst ] && worst=${error#-}
 done
-printf '%s\n' "${report[@]}"
 
 # Playback follows in the same window, from the default beat script beside the program: the
 # picture moves on from the info screen.
