@@ -30,6 +30,11 @@ cpu_percent() {
   awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}'
 }
 waiting_cpu=$(cpu_percent 5)
+# XTest's first key makes the X server switch the keyboard the program listens to, which costs
+# a few milliseconds once (no real keyboard does that with every session). Shift queues no
+# character, so pressing it first leaves the recorder waiting and the measurement to the recorder.
+"$E2E_TMP/tapper" 0 Shift_L >/dev/null
+sleep 0.5
 "$E2E_TMP/tapper" 0 8 >"$E2E_TMP/sent"  # starts the recording
 recording_cpu=$(cpu_percent 5)
 taps=()

@@ -21,9 +21,14 @@ recorder_prepare "$E2E_BIN"
 recorder_to_info_screen 30
 window=$RECORDER_WINDOW
 e2e_check_drawing_area "$window" 600 400
+e2e_screenshot "$window" recorder_info_screen >/dev/null
 
 # Each tap: the pause after the press before (ms) and the key; alt+ holds Alt around the press.
 taps=(0 space 500 2 700 alt+7 400 Return 300 3 300 Escape)
+# Shift first: it queues no character, so the recording has not begun; and XTest's first key costs
+# the X server a switch of keyboards that would otherwise delay the first tap.
+"$E2E_TMP/tapper" 0 Shift_L >/dev/null || e2e_fail "the key tapper failed"
+sleep 0.3
 mapfile -t pressed < <("$E2E_TMP/tapper" "${taps[@]}") || e2e_fail "the key tapper failed"
 records=$((${#taps[@]} / 2 - 1))
 [ "${#pressed[@]}" = $((records + 1)) ] || e2e_fail "the key tapper pressed ${#pressed[@]} keys"
