@@ -30,8 +30,8 @@ cpu_percent() {
   awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}'
 }
 waiting_cpu=$(cpu_percent 5)
-# XTest's first key makes the X server switch the keyboard the program listens to, which costs
-# a few milliseconds once (no real keyboard does that with every session). Shift queues no
+# The first key XTest sends into a fresh display reaches the program a few milliseconds later
+# than the rest (once; the keyboard set-up behind XTest, not the recorder). Shift queues no
 # character, so pressing it first leaves the recorder waiting and the measurement to the recorder.
 "$E2E_TMP/tapper" 0 Shift_L >/dev/null
 sleep 0.5

@@ -25,8 +25,9 @@ e2e_screenshot "$window" recorder_info_screen >/dev/null
 
 # Each tap: the pause after the press before (ms) and the key; alt+ holds Alt around the press.
 taps=(0 space 500 2 700 alt+7 400 Return 300 3 300 Escape)
-# Shift first: it queues no character, so the recording has not begun; and XTest's first key costs
-# the X server a switch of keyboards that would otherwise delay the first tap.
+# Shift first: it queues no character, so the recording has not begun; and the first key XTest
+# sends into a fresh display arrives late (once, up to 100 ms on a busy machine), which would
+# otherwise shorten the first beat.
 "$E2E_TMP/tapper" 0 Shift_L >/dev/null || e2e_fail "the key tapper failed"
 sleep 0.3
 mapfile -t pressed < <("$E2E_TMP/tapper" "${taps[@]}") || e2e_fail "the key tapper failed"
