@@ -14,7 +14,7 @@ source "$(dirname "$E2E_SCRIPT")/../tests/e2e/recorder_helpers.bash"
 e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
 count=${2:-50}
-export GSETTINGS_BACKEND=memory KALVORA_KEY_LATENCY=1
+export KALVORA_KEY_LATENCY=1
 
 cc -O2 -o "$E2E_TMP/tapper" "$(dirname "$E2E_SCRIPT")/../tests/e2e/recorder_tapper.c" -lX11 -lXtst ||
   e2e_fail "cannot build the key tapper"

@@ -3,6 +3,9 @@
 # in another folder, and the steps of the music dialog and the info screen.
 source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 
+# GTK keeps its settings in memory: there is no session bus to save them through.
+export GSETTINGS_BACKEND=memory
+
 E2E_FIXTURES="$(dirname "${BASH_SOURCE[0]}")/../app/fixtures"
 DEFAULT_SCRIPT_NAME="Morvane_-_01_-_Calling"
 

@@ -6,7 +6,6 @@ E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/recorder_helpers.bash"
 e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
-export GSETTINGS_BACKEND=memory
 
 recorder_prepare "$E2E_BIN"
 script_file="${SONG%.ogg}.script"

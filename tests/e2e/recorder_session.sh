@@ -8,7 +8,6 @@ E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/recorder_helpers.bash"
 e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
-export GSETTINGS_BACKEND=memory
 
 # Keys are tapped through XTest by a small helper that notes the moment of each press, so every
 # beat can be held against the time between its two presses. The recorder takes a key's time when
@@ -34,6 +33,7 @@ mapfile -t pressed < <("$E2E_TMP/tapper" "${taps[@]}") || e2e_fail "the key tapp
 records=$((${#taps[@]} / 2 - 1))
 [ "${#pressed[@]}" = $((records + 1)) ] || e2e_fail "the key tapper pressed ${#pressed[@]} keys"
 
+# Written under another name and renamed into place: complete once it is there.
 script_file="${SONG%.ogg}.script"
 deadline=$((SECONDS + 10))
 until [ -s "$script_file" ]; do
@@ -41,7 +41,6 @@ until [ -s "$script_file" ]; do
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the recorder ended without writing $script_file"
   sleep 0.05
 done
-sleep 0.2  # written to a temporary name and renamed: whole once it is there, but be sure
 mapfile -t bytes < <(od -An -tu1 -v "$script_file" | tr -s ' ' '\n' | grep -v '^$')
 [ "${#bytes[@]}" = $((4 + 7 * records)) ] ||
   e2e_fail "beat script is ${#bytes[@]} bytes, not $((4 + 7 * records))"
