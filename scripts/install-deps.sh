@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libvorbis-dev libgtk-3-dev libx11-dev
+  libsdl2-dev libvorbis-dev libgtk-3-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev
   console-setup-linux
   xvfb xdotool x11-utils imagemagick vorbis-tools time

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/input_state.h"
@@ -184,6 +185,23 @@ TEST_F(SdlDesktop, HeldKeyRepeatsItsCharacterButAfterFlushCountsAsUpUntilPressed
   EXPECT_TRUE(keyDown('X')) << "pressed again";
   run({"xdotool", "keyup", "x"});
   pumpFor(50);
+}
+
+// The recorder polls for characters without pause; after a while of that the backend waits for
+// the next event instead of spinning, and must still hand over every key, in order, as it comes.
+TEST_F(SdlDesktop, PollingWithoutPauseTakesEveryKeyAsItComes) {
+  openCaptioned("Desktop Warten", 160, 100);
+  auto typed = std::async(std::launch::async, [] {
+    run({"xdotool", "sleep", "0.3", "key", "--delay", "120", "1", "2", "Return", "3", "Escape"});
+  });
+  std::vector<int> taken;
+  int32_t deadline = backend().clock() + 10000;
+  while (taken.size() < 5 && elapsedMillis(backend().clock(), deadline) > 0) {
+    if (int ch = nextChar()) taken.push_back(ch);
+    closeRequested();
+  }
+  typed.get();
+  EXPECT_EQ(taken, (std::vector<int>{'1', '2', 13, '3', 27}));
 }
 
 namespace {

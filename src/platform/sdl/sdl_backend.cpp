@@ -56,9 +56,14 @@ bool SdlBackend::start() {
   return true;
 }
 
-int32_t SdlBackend::clock() { return static_cast<int32_t>(SDL_GetTicks()); }
+int32_t SdlBackend::clock() {
+  uint32_t now = SDL_GetTicks();
+  keyLatency_.clockRead(now);
+  return static_cast<int32_t>(now);
+}
 
 void SdlBackend::sleepUntil(int32_t target) {
+  idlePoll_.activity();
   for (;;) {
     pumpEvents();
     int32_t left = elapsedMillis(clock(), target);
@@ -71,7 +76,19 @@ void SdlBackend::sleepUntil(int32_t target) {
 
 void SdlBackend::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  bool any = false;
+  while (SDL_PollEvent(&event)) {
+    handle(event);
+    any = true;
+  }
+  if (any) {
+    idlePoll_.activity();
+  } else if (idlePoll_.foundNothing() && SDL_WaitEventTimeout(&event, IdlePoll::waitMillis) == 1) {
+    // Polling without pause: waiting here instead of spinning wakes at once on the next event.
+    handle(event);
+    while (SDL_PollEvent(&event)) handle(event);
+    idlePoll_.activity();
+  }
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
@@ -91,7 +108,10 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       // Printable characters, also those typed with Alt held, arrive here once per press and
       // once per auto-repeat; Enter, Backspace and Escape come from the key events instead.
-      for (int unit : utf16Units(event.text.text)) input.typeChar(unit);
+      for (int unit : utf16Units(event.text.text)) {
+        input.typeChar(unit);
+        keyLatency_.charQueued(unit, event.text.timestamp);
+      }
       break;
     default:
       break;
@@ -107,7 +127,10 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key) {
       input.pressKey(vk);
       if (int generic = genericModifierFor(vk)) input.pressKey(generic);
     }
-    if (int ch = keyEventChar(key.keysym.scancode)) input.typeChar(ch);
+    if (int ch = keyEventChar(key.keysym.scancode)) {
+      input.typeChar(ch);
+      keyLatency_.charQueued(ch, key.timestamp);
+    }
     return;
   }
   if (vk == 0) return;
@@ -149,6 +172,7 @@ bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
 }
 
 void SdlBackend::present(const Canvas& canvas) {
+  idlePoll_.activity();
   if (!renderer_) return;
   if (!texture_ || textureWidth_ != canvas.width() || textureHeight_ != canvas.height()) {
     if (texture_) SDL_DestroyTexture(texture_);

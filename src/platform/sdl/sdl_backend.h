@@ -5,6 +5,8 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/audio_output.h"
+#include "platform/sdl/idle_poll.h"
+#include "platform/sdl/key_latency.h"
 
 class SdlBackend : public Backend {
  public:
@@ -36,4 +38,6 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   AudioOutput audio_;
+  IdlePoll idlePoll_;
+  KeyLatencyProbe keyLatency_;
 };

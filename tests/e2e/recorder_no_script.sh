@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The recorder ends with status 0 and writes no beat script when the music dialog is cancelled,
+# and when the first key on the info screen is Escape (the music never starts).
+set -euo pipefail
+E2E_SCRIPT=$(realpath "$0")
+source "$(dirname "$E2E_SCRIPT")/recorder_helpers.bash"
+e2e_enter_xvfb "$@"
+E2E_BIN=$(realpath "$1")
+
+recorder_prepare "$E2E_BIN"
+script_file="${SONG%.ogg}.script"
+
+cancel_dialog() {
+  local dialog
+  e2e_start "$RECORDER"
+  recorder_wait_window 30 >/dev/null
+  dialog=$(recorder_music_dialog 30)
+  xdotool key --window "$dialog" Escape
+}
+
+escape_first() {
+  recorder_to_info_screen 30
+  xdotool key Escape
+}
+
+for case in cancel_dialog escape_first; do
+  "$case"
+  e2e_wait_exit 30
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "$case: exit status $E2E_STATUS"
+  [ ! -e "$script_file" ] || e2e_fail "$case: a beat script was written"
+  [ -z "$(ls "$E2E_TMP/songs" | grep -v '^tapped.ogg$' || true)" ] || e2e_fail "$case: left $(ls "$E2E_TMP/songs")"
+  echo "ok: $case ends with status 0 and no beat script"
+done
