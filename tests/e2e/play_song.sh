@@ -73,9 +73,7 @@ idle_first=$(e2e_screenshot "$window" play_song_idle1)
 sleep 0.3
 idle_later=$(e2e_screenshot "$window" play_song_idle2)
 
-xdotool keydown Escape
-e2e_wait_exit 30
-xdotool keyup Escape
+e2e_hold_escape_until_exit "$window" 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape in the idle loop"
 
 # Everything the device got until the end: still the song once, framed by silence only.

@@ -97,9 +97,6 @@ done
 e2e_check_drawing_area "$window" 600 400
 e2e_screenshot "$window" recorder_session_playback >/dev/null
 
-xdotool mousemove --window "$window" 300 200
-xdotool keydown Escape
-e2e_wait_exit 60
-xdotool keyup Escape
+e2e_hold_escape_until_exit "$window" 60
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape in playback"
 echo "ok: $records beats recorded as tapped (largest error $worst ms), playback in the recorder's window, status 0"

@@ -71,6 +71,16 @@ e2e_wait_exit() {
   E2E_PID=
 }
 
+# e2e_hold_escape_until_exit WINDOW SECONDS: holds Escape over the window until the program ends
+# (it looks at Escape once a frame, so a quick tap could fall between two looks); the exit status
+# is left in E2E_STATUS. Keys go to the window under the pointer: no window manager gives focus.
+e2e_hold_escape_until_exit() {
+  xdotool mousemove --window "$1" 40 40
+  xdotool keydown Escape
+  e2e_wait_exit "$2"
+  xdotool keyup Escape
+}
+
 # e2e_check_drawing_area WINDOW WIDTH HEIGHT
 e2e_check_drawing_area() {
   local info width height
