@@ -17,6 +17,39 @@ namespace loadchecks {
 inline const char* const scriptName = "fuzz.script";
 inline const char* const musicName = "fuzz.ogg";
 
+// What one load left behind, for beatScriptFault.
+inline std::string beatScriptFaultIn(const HeadlessBackend& backend, std::optional<int> status, size_t size) {
+  if (!backend.messages().empty() || !backend.fileRequests().empty()) return "a dialog with the music beside the script";
+  const size_t records = beatDurations.size();
+  if (beatVariety.size() != records || beatPaintings.size() != records || beatBrushes.size() != records) {
+    return "beat arrays of different lengths";
+  }
+  if (status) {
+    if (*status != -1) return "ended with status " + std::to_string(*status) + " instead of the read error";
+    if (!backend.soundCalls().empty()) return "the music started after a read error";
+  } else {
+    if (static_cast<int64_t>(records) != std::max<int32_t>(beatCount, 0)) return "beatCount does not match the arrays";
+    if (backend.soundCalls().size() != 1) return "the music did not start once";
+  }
+  // Every element set aside is backed by a record in the file (a growing vector may double).
+  const size_t room = 2 * (size / 7) + 16;
+  for (size_t capacity : {beatVariety.capacity(), beatDurations.capacity(), beatPaintings.capacity(),
+                          beatBrushes.capacity()}) {
+    if (capacity > room) return "room for " + std::to_string(capacity) + " beats set aside";
+  }
+  return "";
+}
+
+// Empty beat arrays that hold no memory: the room a load sets aside is then its own, and arrays
+// left allocated between inputs would make libFuzzer look for leaks after every one.
+inline void forgetBeats() {
+  beatCount = 0;
+  beatVariety = {};
+  beatDurations = {};
+  beatPaintings = {};
+  beatBrushes = {};
+}
+
 // Loads the bytes as the beat script "fuzz.script" of the current folder, whose music "fuzz.ogg"
 // must be there. The load ends in the read error (status -1, the music not started) or in beat
 // arrays holding exactly the records of the last block, and never sets aside more room than the
@@ -27,33 +60,12 @@ inline std::string beatScriptFault(const uint8_t* data, size_t size) {
   bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
   if (std::fclose(file) != 0 || !written) return "cannot write the script";
 
-  beatCount = 0;
-  beatVariety = {};
-  beatDurations = {};
-  beatPaintings = {};
-  beatBrushes = {};
+  forgetBeats();
   HeadlessRun run;
   std::optional<int> status = run.run([] { loadBeatScript(scriptName); });
-
-  if (!run->messages().empty() || !run->fileRequests().empty()) return "a dialog with the music beside the script";
-  const size_t records = beatDurations.size();
-  if (beatVariety.size() != records || beatPaintings.size() != records || beatBrushes.size() != records) {
-    return "beat arrays of different lengths";
-  }
-  if (status) {
-    if (*status != -1) return "ended with status " + std::to_string(*status) + " instead of the read error";
-    if (!run->soundCalls().empty()) return "the music started after a read error";
-  } else {
-    if (static_cast<int64_t>(records) != std::max<int32_t>(beatCount, 0)) return "beatCount does not match the arrays";
-    if (run->soundCalls().size() != 1) return "the music did not start once";
-  }
-  // Every element set aside is backed by a record in the file (a growing vector may double).
-  const size_t room = 2 * (size / 7) + 16;
-  for (size_t capacity : {beatVariety.capacity(), beatDurations.capacity(), beatPaintings.capacity(),
-                          beatBrushes.capacity()}) {
-    if (capacity > room) return "room for " + std::to_string(capacity) + " beats set aside";
-  }
-  return "";
+  std::string fault = beatScriptFaultIn(run.backend(), status, size);
+  forgetBeats();
+  return fault;
 }
 
 // Nothing, or a mono or stereo sound with a rate, whole frames, and no more frames than bytes of
