@@ -22,12 +22,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   scratch = pattern;
   std::atexit(removeScratch);
   std::filesystem::copy_file(KALVORA_FUZZ_CORPUS "/ogg/mono_8000hz_300ms.ogg", scratch / loadchecks::musicName);
-  std::filesystem::current_path(scratch);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string fault = loadchecks::beatScriptFault(data, size);
+  std::string fault = loadchecks::beatScriptFault(scratch.string(), data, size);
   if (fault.empty()) return 0;
   std::fprintf(stderr, "beat script fuzz: %s\n", fault.c_str());
   std::abort();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/beat_script.h"
 #include "platform/headless/headless_backend.h"
@@ -43,26 +44,28 @@ inline std::string beatScriptFaultIn(const HeadlessBackend& backend, std::option
 // Empty beat arrays that hold no memory: the room a load sets aside is then its own, and arrays
 // left allocated between inputs would make libFuzzer look for leaks after every one.
 inline void forgetBeats() {
+  // Moving empty vectors in frees the storage; "= {}" would assign from an empty list and keep it.
   beatCount = 0;
-  beatVariety = {};
-  beatDurations = {};
-  beatPaintings = {};
-  beatBrushes = {};
+  beatVariety = std::vector<uint8_t>();
+  beatDurations = std::vector<int32_t>();
+  beatPaintings = std::vector<uint8_t>();
+  beatBrushes = std::vector<uint8_t>();
 }
 
-// Loads the bytes as the beat script "fuzz.script" of the current folder, whose music "fuzz.ogg"
-// must be there. The load ends in the read error (status -1, the music not started) or in beat
+// Loads the bytes as the beat script "fuzz.script" of the folder, whose music "fuzz.ogg" must be
+// there. The load ends in the read error (status -1, the music not started) or in beat
 // arrays holding exactly the records of the last block, and never sets aside more room than the
 // file's records could fill.
-inline std::string beatScriptFault(const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(scriptName, "wb");
+inline std::string beatScriptFault(const std::string& folder, const uint8_t* data, size_t size) {
+  const std::string scriptPath = folder + "/" + scriptName;
+  std::FILE* file = std::fopen(scriptPath.c_str(), "wb");
   if (file == nullptr) return "cannot write the script";
   bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
   if (std::fclose(file) != 0 || !written) return "cannot write the script";
 
   forgetBeats();
   HeadlessRun run;
-  std::optional<int> status = run.run([] { loadBeatScript(scriptName); });
+  std::optional<int> status = run.run([&] { loadBeatScript(scriptPath); });
   std::string fault = beatScriptFaultIn(run.backend(), status, size);
   forgetBeats();
   return fault;

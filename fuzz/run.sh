@@ -30,7 +30,7 @@ for target in beat_script_fuzz ogg_decode_fuzz; do
   status=0
   nice "$build/fuzz/$target" "$corpus" "$root/fuzz/corpus/${seeds[$target]}" \
     -max_total_time="$seconds" -timeout=10 -max_len=4096 -rss_limit_mb=2048 \
-    -malloc_limit_mb="${limits[$target]}" -close_fd_mask=2 -print_final_stats=1 \
+    -malloc_limit_mb="${limits[$target]}" -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" >"$log" 2>&1 || status=$?
   grep -E '^#[0-9]+ +(pulse|NEW|REDUCE|DONE)' "$log" | tail -1 || true
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true

@@ -31,12 +31,13 @@ TEST(FuzzFindings, BeatScriptsEndInTheReadErrorOrInTheirLastBlock) {
   const auto scripts = inputs("beat_script");
   ASSERT_FALSE(scripts.empty()) << "no seeds under " << fuzzDir;
   ScratchFolder folder;
-  writeFile(loadchecks::musicName, readFile((fuzzDir / "corpus/ogg/mono_8000hz_300ms.ogg").string()));
+  const std::string here = std::filesystem::current_path().string();
+  writeFile(folder / loadchecks::musicName, readFile((fuzzDir / "corpus/ogg/mono_8000hz_300ms.ogg").string()));
   for (const auto& path : scripts) {
     SCOPED_TRACE(path.string());
     Bytes script = readFile(path.string());
     testing::internal::CaptureStderr();  // the read error's message
-    std::string fault = loadchecks::beatScriptFault(script.data(), script.size());
+    std::string fault = loadchecks::beatScriptFault(here, script.data(), script.size());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(fault, "");
   }
