@@ -15,9 +15,11 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j2 --target beat_script_fuzz ogg_decode_fuzz
 
 # A beat script of 4 KiB holds fewer than 600 records, so any allocation near 64 MB is one the
-# file cannot back. An Ogg file of 4 KiB may honestly decode to 16 Mi stereo frames (64 MiB),
-# which a growing vector may hold twice over while it moves.
-declare -A limits=([beat_script_fuzz]=64 [ogg_decode_fuzz]=256)
+# file cannot back. Ogg inputs may be 8 KiB, room for the chained seed's two sets of headers; so
+# many bytes may honestly decode to 32 Mi stereo frames (128 MiB), which a growing vector may
+# hold twice over while it moves.
+declare -A limits=([beat_script_fuzz]=64 [ogg_decode_fuzz]=512)
+declare -A lengths=([beat_script_fuzz]=4096 [ogg_decode_fuzz]=8192)
 declare -A seeds=([beat_script_fuzz]=beat_script [ogg_decode_fuzz]=ogg)
 
 mkdir -p "$build/findings"
@@ -29,7 +31,7 @@ for target in beat_script_fuzz ogg_decode_fuzz; do
   echo "== $target for ${seconds}s"
   status=0
   nice "$build/fuzz/$target" "$corpus" "$root/fuzz/corpus/${seeds[$target]}" \
-    -max_total_time="$seconds" -timeout=10 -max_len=4096 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -timeout=10 -max_len="${lengths[$target]}" -rss_limit_mb=2048 \
     -malloc_limit_mb="${limits[$target]}" -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" >"$log" 2>&1 || status=$?
   grep -E '^#[0-9]+ +(pulse|NEW|REDUCE|DONE)' "$log" | tail -1 || true

@@ -62,6 +62,7 @@ TEST(FuzzFindings, OggSeedsAreTheSongsTheyAreNamedFor) {
   } seeds[] = {
       {"mono_8000hz_300ms.ogg", 1, 8000, 2400},
       {"stereo_11025hz_250ms.ogg", 2, 11025, 2756},
+      {"three_channels_8000hz_200ms.ogg", 2, 8000, 1600},  // the front pair
   };
   for (const Seed& seed : seeds) {
     SCOPED_TRACE(seed.name);
