@@ -22,6 +22,8 @@ declare -A limits=([beat_script_fuzz]=64 [ogg_decode_fuzz]=512)
 declare -A lengths=([beat_script_fuzz]=4096 [ogg_decode_fuzz]=8192)
 declare -A seeds=([beat_script_fuzz]=beat_script [ogg_decode_fuzz]=ogg)
 
+# Leaks inside libvorbisfile that our code cannot free (see lsan.supp) would stop every run.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$build/findings"
 failed=0
 for target in beat_script_fuzz ogg_decode_fuzz; do
