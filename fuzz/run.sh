@@ -36,7 +36,7 @@ for target in beat_script_fuzz ogg_decode_fuzz; do
     -max_total_time="$seconds" -timeout=10 -max_len="${lengths[$target]}" -rss_limit_mb=2048 \
     -malloc_limit_mb="${limits[$target]}" -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" >"$log" 2>&1 || status=$?
-  grep -E '^#[0-9]+ +(pulse|NEW|REDUCE|DONE)' "$log" | tail -1 || true
+  grep -E '^#[0-9]+[[:space:]]+(pulse|NEW|REDUCE|DONE)' "$log" | tail -1 || true
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
   if [ "$status" -ne 0 ]; then
     echo "$target: finding (exit status $status); log in $log:"
