@@ -274,3 +274,21 @@ TEST(Images, VectorAndPlainLoopsPaintTheSamePixels) {
 }
 
 }  // namespace
+
+TEST(Images, SmallImageTurnedByNinetyDegreesTouchesOnlyItsFootprint) {
+  // A quarter turn makes one inverse step almost, but not exactly, zero; rows that miss the image
+  // must be skipped, not walked with bounds far outside the buffer.
+  Pixmap opaque(160, 160);
+  std::fill(opaque.pixels.begin(), opaque.pixels.end(), 0xFFFFFFFFu);
+  const Image image = makeImage(opaque, true);
+  Canvas canvas(640, 640);
+  canvas.setBlend(alphaBlend);
+  canvas.setScale(0.1f, 0.1f);
+  canvas.setRotation(90);
+  canvas.drawImage(image, 320, 512);
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (canvas.pixel(x, y) == 0xFF000000u) continue;
+      EXPECT_TRUE(std::abs(x + 0.5 - 320) <= 9 && std::abs(y + 0.5 - 512) <= 9) << x << ", " << y;
+    }
+}

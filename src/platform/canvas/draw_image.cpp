@@ -92,6 +92,9 @@ void Canvas::drawSampled(const Image& image, double x, double y) {
     double first = -1, last = width_;
     narrow(rowU, inv.ux, -1, image.width, first, last);
     narrow(rowV, inv.uy, -1, image.height, first, last);
+    // Bounds stay within [-1, width] only when the row meets the image at all; a step that is
+    // nearly zero (a turn of exactly 90 degrees) can push an empty row's bounds far outside.
+    if (!(first < last)) continue;
     const int X0 = static_cast<int>(std::floor(first)) + 1;
     const int X1 = static_cast<int>(std::ceil(last));
     if (X0 >= X1) continue;
