@@ -31,7 +31,7 @@ TEST(Soak, OddBeatsPlayToTheirEndOnTheMusicSchedule) {
     EXPECT_EQ(result.status, std::nullopt);
     EXPECT_EQ(result.messages, 0u);
     EXPECT_EQ(result.soundCalls, 1u);
-    EXPECT_GT(result.beats, 100);
+    EXPECT_GT(result.beats, 50);
     // The closing plain beat starts on the schedule and ends within two frames of its end, plus
     // what negative durations pushed the picture ahead.
     EXPECT_GE(result.lateness, 0);

@@ -1,6 +1,7 @@
-// kalvora-soak [--minutes N] [--seed S] [--song FILE.ogg]: replays N virtual minutes (120 unless
-// told) of a generated beat script and prints the resident memory after start-up, after the first
-// and the last virtual minute and at its peak, the frames drawn, how the replay's end matched the
+// kalvora-soak [--minutes N] [--seed S] [--start MS] [--song FILE.ogg]: replays N virtual minutes
+// (120 unless told) of a generated beat script, the virtual clock starting at MS (just under a
+// minute before it wraps unless told), and prints the resident memory after start-up, after the
+// first and the last virtual minute and at its peak, the frames drawn, how the replay's end matched the
 // schedule, and the wall time it took. Exit status 0 when the beats played to their end on time.
 #include <charconv>
 #include <chrono>
@@ -31,10 +32,12 @@ int main(int argc, char** argv) {
       options.lengthMs = value * 60'000;
     } else if (name == "--seed" && hasValue && parseWhole(argv[i + 1], 0, UINT32_MAX, value)) {
       options.seed = static_cast<uint32_t>(value);
+    } else if (name == "--start" && hasValue && parseWhole(argv[i + 1], INT32_MIN, INT32_MAX, value)) {
+      options.startTime = static_cast<int32_t>(value);
     } else if (name == "--song" && hasValue) {
       options.song = argv[i + 1];
     } else {
-      std::fputs("usage: kalvora-soak [--minutes 1..1440] [--seed N] [--song FILE.ogg]\n", stderr);
+      std::fputs("usage: kalvora-soak [--minutes 1..1440] [--seed N] [--start MS] [--song FILE.ogg]\n", stderr);
       return 2;
     }
   }
@@ -55,6 +58,11 @@ int main(int argc, char** argv) {
     long highest = 0;
     for (long kib : result.minuteKib) highest = std::max(highest, kib);
     std::printf("RSS highest sample:  %ld KiB\n", highest);
+    std::printf("RSS every 10 min:   ");
+    for (size_t minute = 10; minute <= result.minuteKib.size(); minute += 10) {
+      std::printf(" %ld", result.minuteKib[minute - 1]);
+    }
+    std::printf(" KiB\n");
   }
   std::printf("RSS peak (process):  %ld KiB\n", result.peakKib);
   std::printf("wall time:           %.1f s\n", wallSeconds);

@@ -105,6 +105,9 @@ inline Result replay(const Options& options) {
   result.status = run.run(startUp);
   if (result.status) return result;
   result.startKib = residentKib();
+  // As in a fresh process, whatever an earlier replay in this one left behind.
+  beatStart = 0;
+  beatOverrun = 0;
 
   // Anything that plays far past the schedule (an enormous beat that was not skipped) would
   // replay for weeks: it is cut off and reported instead.
