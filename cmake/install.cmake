@@ -7,6 +7,7 @@ install(TARGETS kalvora kalvora-recorder RUNTIME DESTINATION ${KALVORA_INSTALL_D
 install(DIRECTORY ${KALVORA_MEDIA_DIR} DESTINATION ${KALVORA_INSTALL_DIR} OPTIONAL)
 install(FILES packaging/kalvora.desktop packaging/kalvora-recorder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# KALVORA_ICON is the icon tools/snapshot paints at build time.
 if(KALVORA_ICON)
   install(FILES ${KALVORA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
           RENAME kalvora.png)

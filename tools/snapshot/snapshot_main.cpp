@@ -1,6 +1,6 @@
 // kalvora-snapshot: runs the program's start-up under the headless backend and writes what it
-// made (the veils, the wait message, the brushes, the palette), or every frame of one beat, as PNG
-// files, so the pictures can be looked at and compared without a window.
+// made (the veils, the wait message, the brushes, the palette), every frame of one beat, or the
+// program's icon, as PNG files, so the pictures can be looked at and compared without a window.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,14 +16,20 @@ int main(int argc, char** argv) {
     std::fputs(snapshotUsage, stderr);
     return 2;
   }
+  const bool icon = options->mode == SnapshotOptions::icon;
+  const std::filesystem::path folder =
+      icon ? std::filesystem::path(options->outDir).parent_path() : std::filesystem::path(options->outDir);
   std::error_code error;
-  std::filesystem::create_directories(options->outDir, error);
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) {
-    std::fprintf(stderr, "kalvora-snapshot: cannot make %s: %s\n", options->outDir.c_str(),
-                 error.message().c_str());
+    std::fprintf(stderr, "kalvora-snapshot: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
     return 1;
   }
-  const bool written = options->mode == SnapshotOptions::images ? writeImageSnapshots(*options)
-                                                                : writeBeatSnapshots(*options);
+  bool written = false;
+  switch (options->mode) {
+    case SnapshotOptions::images: written = writeImageSnapshots(*options); break;
+    case SnapshotOptions::beat: written = writeBeatSnapshots(*options); break;
+    case SnapshotOptions::icon: written = writeIcon(*options); break;
+  }
   return written ? 0 : 1;
 }

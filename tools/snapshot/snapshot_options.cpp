@@ -7,7 +7,8 @@
 const char* const snapshotUsage =
     "usage: kalvora-snapshot images OUTDIR [--seed N]\n"
     "       kalvora-snapshot beat OUTDIR --seed N --kind K --brush B --duration MS\n"
-    "                             [--variety V] [--veil I]\n";
+    "                             [--variety V] [--veil I]\n"
+    "       kalvora-snapshot icon FILE.png\n";
 
 namespace {
 bool parseNumber(const std::string& text, int64_t low, int64_t high, int64_t& value) {
@@ -24,6 +25,8 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const std::vector<std::strin
     options.mode = SnapshotOptions::images;
   } else if (args[0] == "beat") {
     options.mode = SnapshotOptions::beat;
+  } else if (args[0] == "icon") {
+    options.mode = SnapshotOptions::icon;
   } else {
     std::fprintf(stderr, "kalvora-snapshot: unknown mode '%s'\n", args[0].c_str());
     return std::nullopt;

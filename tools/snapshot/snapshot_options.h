@@ -6,8 +6,8 @@
 #include <vector>
 
 struct SnapshotOptions {
-  enum Mode { images, beat } mode = images;
-  std::string outDir;
+  enum Mode { images, beat, icon } mode = images;
+  std::string outDir;  // the icon's file in icon mode
   int32_t seed = 0;
   int kind = 0;
   int brush = 0;

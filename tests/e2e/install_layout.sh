@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch prefix: both programs with their media in lib/kalvora, relative
+# links in bin, the menu entries and the icon. The program started through its link from another
+# folder works beside the real executable and plays (a painted frame, no "Error" box), and holding
+# Escape ends it with status 0. Removing every file of install_manifest.txt leaves no file behind.
+set -euo pipefail
+E2E_SCRIPT=$(realpath "$0")
+source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
+e2e_enter_xvfb "$@"
+E2E_BIN=$(realpath "$1")
+build=$(realpath "$E2E_BIN/..")
+prefix="$E2E_TMP/prefix"
+
+cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
+  { cat "$E2E_TMP/install.log" >&2; e2e_fail "cmake --install failed"; }
+
+app="$prefix/lib/kalvora"
+for program in kalvora kalvora-recorder; do
+  [ -x "$app/$program" ] || e2e_fail "$app/$program is missing or not executable"
+  [ -L "$prefix/bin/$program" ] || e2e_fail "$prefix/bin/$program is not a link"
+  # Relative, so the installed tree can be moved as a whole.
+  [ "$(readlink "$prefix/bin/$program")" = "../lib/kalvora/$program" ] ||
+    e2e_fail "$prefix/bin/$program links to $(readlink "$prefix/bin/$program")"
+  [ "$(realpath "$prefix/bin/$program")" = "$app/$program" ] || e2e_fail "$prefix/bin/$program leads nowhere"
+done
+for song in "$E2E_BIN"/media/*; do
+  cmp -s "$song" "$app/media/$(basename "$song")" || e2e_fail "media/$(basename "$song") was not installed"
+done
+
+entries="$prefix/share/applications"
+for entry in kalvora kalvora-recorder; do
+  [ -f "$entries/$entry.desktop" ] || e2e_fail "no $entry.desktop"
+  desktop-file-validate "$entries/$entry.desktop" || e2e_fail "$entry.desktop does not validate"
+  grep -qx "Icon=kalvora" "$entries/$entry.desktop" || e2e_fail "$entry.desktop names another icon"
+done
+icon="$prefix/share/icons/hicolor/128x128/apps/kalvora.png"
+[ -f "$icon" ] || e2e_fail "no icon at $icon"
+[ "$(identify -format '%w x %h %[channels]' "$icon")" = "128 x 128 srgba" ] ||
+  e2e_fail "icon is $(identify -format '%w x %h %[channels]' "$icon"), not a 128 x 128 picture with alpha"
+
+# Started through the link from a folder that holds no media.
+mkdir "$E2E_TMP/elsewhere"
+cd "$E2E_TMP/elsewhere"
+e2e_start "$prefix/bin/kalvora"
+window=$(e2e_wait_window Kalvora 30)
+[ "$(readlink "/proc/$E2E_PID/cwd")" = "$app" ] || e2e_fail "works in $(readlink "/proc/$E2E_PID/cwd"), not $app"
+
+# The wait message is white on black; a painted frame has the palette's colours in it.
+deadline=$((SECONDS + 30))
+colours=0
+while [ "$colours" -le 16 ]; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "no painted frame within 30 s (last picture had $colours colours)"
+  if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
+    e2e_fail "an Error message box appeared: the installed program did not find its music"
+  fi
+  sleep 0.5
+  colours=$(import -window "$window" png:- | identify -format '%k' -)
+done
+if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
+  e2e_fail "an Error message box appeared"
+fi
+
+xdotool mousemove --window "$window" 320 320
+xdotool keydown Escape
+e2e_wait_exit 60
+xdotool keyup Escape
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
+
+# The uninstall recipe.
+manifest="$build/install_manifest.txt"
+for installed in "$app/kalvora" "$prefix/bin/kalvora" "$icon" "$entries/kalvora.desktop"; do
+  grep -qxF "$installed" "$manifest" || e2e_fail "$installed is not in install_manifest.txt"
+done
+xargs rm -f <"$manifest"
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || e2e_fail "left behind after uninstalling: $left"
+echo "ok: installed layout, plays through the link with status 0 on Escape, uninstall removes every file"
