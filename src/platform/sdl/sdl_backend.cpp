@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
@@ -166,22 +167,29 @@ bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_ShowWindow(window_);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  // The window's first picture goes through the same texture as every later frame: setting up
+  // that path (a GL renderer compiles its shaders here) is then done before the program draws,
+  // and the first real frame is shown without that delay.
+  const std::vector<uint32_t> black(static_cast<size_t>(width) * height, 0xFF000000u);
+  if (makeTexture(width, height)) SDL_UpdateTexture(texture_, nullptr, black.data(), width * 4);
+  showLastFrame();
   return true;
+}
+
+bool SdlBackend::makeTexture(int width, int height) {
+  if (texture_ && textureWidth_ == width && textureHeight_ == height) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  textureWidth_ = texture_ ? width : 0;
+  textureHeight_ = texture_ ? height : 0;
+  return texture_ != nullptr;
 }
 
 void SdlBackend::present(const Canvas& canvas) {
   idlePoll_.activity();
   if (!renderer_) return;
-  if (!texture_ || textureWidth_ != canvas.width() || textureHeight_ != canvas.height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 canvas.width(), canvas.height());
-    if (!texture_) return;
-    textureWidth_ = canvas.width();
-    textureHeight_ = canvas.height();
-  }
+  if (!makeTexture(canvas.width(), canvas.height())) return;
   SDL_UpdateTexture(texture_, nullptr, canvas.pixels(), canvas.width() * 4);
   showLastFrame();
 }

@@ -31,6 +31,8 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void showLastFrame();
+  // The streaming texture frames go through, made anew only when the size changes.
+  bool makeTexture(int width, int height);
   void closeWindow();
 
   SDL_Window* window_ = nullptr;
