@@ -5,30 +5,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/console_font.h"
-
-namespace {
-
-// Decodes the next code point; malformed bytes come back as one code point each that the font
-// does not have, so they are skipped like any other character outside it.
-char32_t nextCodePoint(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(at++);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || lead >= 0xF8) return 0xFFFD;
-  // The smallest code point each length may carry: longer forms of small ones are malformed,
-  // or an over-long '/' or 'A' would draw like the real one.
-  static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-  const int length = extra;
-  char32_t cp = lead & (0x3F >> extra);
-  for (; extra > 0; --extra) {
-    if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (byte(at++) & 0x3F);
-  }
-  return cp < smallest[length] ? 0xFFFD : cp;
-}
-
-}  // namespace
+#include "platform/utf8.h"
 
 void Canvas::drawGlyph(const unsigned char* rows, double cellU, double x, double y) {
   const Affine& m = transform_;
@@ -59,8 +36,11 @@ void Canvas::drawGlyph(const unsigned char* rows, double cellU, double x, double
 void Canvas::drawText(std::string_view utf8, float x, float y) {
   int drawn = 0;
   for (size_t at = 0; at < utf8.size();) {
-    const char32_t cp = nextCodePoint(utf8, at);
-    if (cp < static_cast<char32_t>(fontFirstCode) || cp > static_cast<char32_t>(fontLastCode))
+    // Malformed bytes, like every character outside the font, are skipped and take no room.
+    const Utf8Character c = decodeUtf8(utf8, at);
+    at += c.length;
+    const char32_t cp = c.codePoint;
+    if (!c.valid || cp < static_cast<char32_t>(fontFirstCode) || cp > static_cast<char32_t>(fontLastCode))
       continue;
     drawGlyph(consoleFontGlyphs[cp - fontFirstCode], double{glyphWidth} * drawn, x, y);
     ++drawn;
