@@ -6,7 +6,6 @@
 #include "animation/copy_drawing.h"
 #include "animation/painting_kinds.h"
 #include "app/screen.h"
-#include "images/degrees.h"
 #include "platform/clock.h"
 
 void setUpBloomRing() { chooseCopies(4, 8); }
@@ -18,7 +17,6 @@ void bloomRing(const ImagePtr& brush, float t) {
   for (int i = 0; i < copyCount; ++i) {
     orbitState[1] = orbitState[0] + static_cast<float>(i * copySpacing);
     setCopyRotation(orbitState[1]);
-    drawCopy(brush, static_cast<float>(screenCenter + radius * cosDeg(orbitState[1])),
-             static_cast<float>(screenCenter + radius * sinDeg(orbitState[1])));
+    drawCopyAround(brush, radius, orbitState[1]);
   }
 }

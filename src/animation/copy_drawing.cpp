@@ -1,5 +1,8 @@
 #include "animation/copy_drawing.h"
 
+#include "app/screen.h"
+#include "images/degrees.h"
+
 std::function<void(const BrushCopy&)> brushCopyWatcher;
 
 namespace {
@@ -37,4 +40,9 @@ void drawCopy(const ImagePtr& brush, float x, float y) {
     state.y = y;
     brushCopyWatcher(state);
   }
+}
+
+void drawCopyAround(const ImagePtr& brush, float radius, double degrees) {
+  drawCopy(brush, static_cast<float>(screenCenter + radius * cosDeg(degrees)),
+           static_cast<float>(screenCenter + radius * sinDeg(degrees)));
 }

@@ -25,3 +25,6 @@ void setCopyRotation(float degrees);
 void setCopyBlend(BlendMode mode);
 // Draws the brush centred on (x, y); a null brush draws nothing.
 void drawCopy(const ImagePtr& brush, float x, float y);
+// Draws the brush centred at distance radius from the window centre in the direction of the angle
+// (degrees, clockwise from the right on screen).
+void drawCopyAround(const ImagePtr& brush, float radius, double degrees);

@@ -9,7 +9,6 @@
 #include "animation/painting_kinds.h"
 #include "animation/palette.h"
 #include "app/screen.h"
-#include "images/degrees.h"
 #include "platform/clock.h"
 
 namespace {
@@ -40,9 +39,7 @@ void flashes(const ImagePtr& brush) {
     setCopyColor(paletteRed[row][column], paletteGreen[row][column], paletteBlue[row][column]);
     setCopyScale(scaleState[0]);
     setCopyRotation(rotationState[0]);
-    const float reach = flashRadius * screenCenter;
-    drawCopy(brush, static_cast<float>(screenCenter + reach * cosDeg(rotationState[0])),
-             static_cast<float>(screenCenter + reach * sinDeg(rotationState[0])));
+    drawCopyAround(brush, flashRadius * screenCenter, rotationState[0]);
     setCopyBlend(alphaBlend);
   } else if (k >= 1) {
     chooseFlashPlacement();

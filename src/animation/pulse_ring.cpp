@@ -21,8 +21,7 @@ void pulseRing(const ImagePtr& brush, float t) {
   orbitState[1] = orbitState[0];
   for (int i = 0; i < copyCount; ++i) {
     setCopyRotation(orbitState[1]);
-    drawCopy(brush, static_cast<float>(screenCenter + r * cosDeg(orbitState[1])),
-             static_cast<float>(screenCenter + r * sinDeg(orbitState[1])));
+    drawCopyAround(brush, r, orbitState[1]);
     orbitState[1] = orbitState[1] + copySpacing;
   }
 }

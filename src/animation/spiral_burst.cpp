@@ -4,7 +4,6 @@
 #include "animation/copy_drawing.h"
 #include "animation/painting_kinds.h"
 #include "app/screen.h"
-#include "images/degrees.h"
 #include "platform/clock.h"
 
 void setUpSpiralBurst() {
@@ -24,8 +23,7 @@ void spiralBurst(const ImagePtr& brush, float t) {
   int a = static_cast<int>(orbitState[0] + t * orbitState[1]);
   const float r = t * screenCenter;
   for (int i = 0; i < copyCount; ++i) {
-    drawCopy(brush, static_cast<float>(screenCenter + r * cosDeg(a)),
-             static_cast<float>(screenCenter + r * sinDeg(a)));
+    drawCopyAround(brush, r, a);
     a = a + copySpacing;
   }
 }
