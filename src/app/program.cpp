@@ -16,14 +16,21 @@
 float screenCenter = 0;
 TimerPtr frameTimer;
 
+namespace {
+// The window the animation is made for, in the drawing state it is made for.
+void openPlaybackWindow() {
+  openWindow(screenSize, screenSize, true, 60, 0);
+  setBlend(alphaBlend);
+  hidePointer();
+}
+}  // namespace
+
 void startUp() {
   seedRandom(millisecs());
   frameTimer = createTimer(60.0f);
   screenCenter = static_cast<float>(screenSize) * 0.5f;
   appTitle = "Kalvora";
-  openWindow(screenSize, screenSize, true, 60, 0);
-  setBlend(alphaBlend);
-  hidePointer();
+  openPlaybackWindow();
   setAutoMidHandle(true);
   veilImages = {};
   veilIndex = randInt(1, 6);
@@ -46,7 +53,11 @@ void idleLoop() {
 
 void runProgram(bool playOnly) {
   startUp();
-  if (!playOnly) recordBeats();
+  if (!playOnly) {
+    recordBeats();
+    // The recorder's 600 x 400 window would cut the picture off.
+    openPlaybackWindow();
+  }
   playBeats();
   idleLoop();
 }

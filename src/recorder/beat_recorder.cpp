@@ -9,6 +9,7 @@
 #include "platform/streams.h"
 #include "platform/window.h"
 #include "recorder/key_rule.h"
+#include "recorder/tap_display.h"
 
 std::vector<TBeatInfo> recordedBeats;
 
@@ -103,6 +104,7 @@ void recordBeats() {
   }
   int32_t tapTime = millisecs();
   resumeChannel(channel);
+  showTapDisplay();
 
   for (;;) {
     uint8_t ch = takeChar();
@@ -113,6 +115,7 @@ void recordBeats() {
       TBeatInfo::add(choice.variety, elapsedMillis(tapTime, now), choice.painting, choice.brush);
       tapTime = now;
       applyKeyRule(ch, alt, choice);
+      showTapDisplay();
     }
     if (closeRequested()) endProgram();
     if (ch == 27) break;

@@ -48,7 +48,7 @@ TEST(StartUp, WindowsKeepTheCaptionKalvoraAfterTheErrorBox) {
   struct Case {
     bool playOnly;
     std::vector<std::pair<int, int>> sizes;
-  } cases[] = {{true, {{640, 640}}}, {false, {{640, 640}, {600, 400}}}};
+  } cases[] = {{true, {{640, 640}}}, {false, {{640, 640}, {600, 400}, {640, 640}}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.playOnly);
     ScratchFolder folder;  // no music and no script: the loader asks, the dialog is cancelled
