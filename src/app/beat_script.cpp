@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/load_steps.h"
+#include "app/unplayable_song.h"
 #include "app/utf8_text.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
@@ -50,8 +51,13 @@ SoundPtr loadMusicFor(const std::string& scriptPath) {
          false);
   std::string chosen = requestFile("'" + musicPath + "' laden", "ogg-Sounddatei:ogg", false, "media/");
   if (chosen.empty()) endProgram();
-  sound = loadSound(chosen, 0);
-  if (!sound) endProgram();
+  std::string error;
+  sound = loadSong(chosen, error);
+  if (!sound) {
+    // Said, where the program used to end without a word.
+    tellUnplayable(chosen, error);
+    endProgram();
+  }
   return sound;
 }
 }  // namespace

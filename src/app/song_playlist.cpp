@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/screen.h"
 #include "app/song_paths.h"
+#include "app/unplayable_song.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
@@ -17,12 +18,6 @@
 #include "recorder/beat_recorder.h"
 
 namespace {
-void tellUnplayable(const std::string& song, const std::string& why) {
-  std::fprintf(stderr, "kalvora: cannot play '%s': %s\n", song.c_str(), why.c_str());
-  std::fflush(stderr);
-  notify("Die Sounddatei '" + song + "'\nkann nicht abgespielt werden.", false);
-}
-
 // The hand-made beat script beside the song when there is one, else the automatic one.
 bool scheduleFor(const std::string& song, const Sound& sound, BeatSchedule& schedule) {
   const std::string scriptPath = scriptPathBeside(song);

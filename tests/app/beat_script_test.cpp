@@ -158,12 +158,17 @@ TEST_F(BeatScriptLoader, ChosenMusicPlaysWithTheScriptFromItsOwnPath) {
   EXPECT_EQ(run->soundCalls()[0].path, folder / "elsewhere/picked.ogg");
 }
 
-TEST_F(BeatScriptLoader, ChosenFileThatIsNoMusicEndsWithoutAnotherMessage) {
+TEST_F(BeatScriptLoader, ChosenFileThatIsNoMusicIsToldThenTheProgramEnds) {
   writeFile(defaultScriptPath, block(1, {{0, 300, 4, 6}}));
   writeFile("notes.ogg", {'n', 'o', 't', ' ', 'o', 'g', 'g'});
   run->answerFileRequest(folder / "notes.ogg");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(load(defaultScriptPath), 0);
-  EXPECT_EQ(run->messages().size(), 1u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kalvora: cannot play '" + folder / "notes.ogg" +
+                "': not an audio file in a supported format (Ogg Vorbis, Opus, FLAC, MP3, WAV)\n");
+  ASSERT_EQ(run->messages().size(), 2u);
+  EXPECT_EQ(run->messages()[1].text, "Die Sounddatei '" + folder / "notes.ogg" + "'\nkann nicht abgespielt werden.");
   EXPECT_EQ(beatCount, 0);
   EXPECT_TRUE(run->soundCalls().empty());
 }
