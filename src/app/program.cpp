@@ -4,6 +4,7 @@
 #include "animation/palette.h"
 #include "app/beat_player.h"
 #include "app/screen.h"
+#include "app/song_playlist.h"
 #include "images/brush_images.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
@@ -16,14 +17,11 @@
 float screenCenter = 0;
 TimerPtr frameTimer;
 
-namespace {
-// The window the animation is made for, in the drawing state it is made for.
 void openPlaybackWindow() {
   openWindow(screenSize, screenSize, true, 60, 0);
   setBlend(alphaBlend);
   hidePointer();
 }
-}  // namespace
 
 void startUp() {
   seedRandom(millisecs());
@@ -52,12 +50,9 @@ void idleLoop() {
 }
 
 void runProgram(bool playOnly) {
+  // The recorder plays the song just recorded, not the bundled one.
+  if (!playOnly) return recordAndPlay("");
   startUp();
-  if (!playOnly) {
-    recordBeats();
-    // The recorder's 600 x 400 window would cut the picture off.
-    openPlaybackWindow();
-  }
   playBeats();
   idleLoop();
 }
