@@ -29,6 +29,8 @@ pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$shots"
 export SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory
+# The X server may still be starting (or resetting after xvfb-run's probe) on a busy machine.
+until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
 program_args=()
 if [ -n "${FULLSCREEN:-}" ]; then
   # Full screen needs a window manager; it ends with the display.
