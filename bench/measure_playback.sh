@@ -18,7 +18,7 @@ here=$(dirname "$(realpath "$0")")
 screen=1024x768
 [ -n "${FULLSCREEN:-}" ] && screen=1920x1080
 if [ -z "${KALVORA_MEASURE_IN_XVFB:-}" ]; then
-  exec env KALVORA_MEASURE_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" \
+  exec env KALVORA_MEASURE_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-noreset -screen 0 ${screen}x24" \
     bash "$here/measure_playback.sh" "$@"
 fi
 bin=$(realpath "${1:-build/bin}")
@@ -29,7 +29,8 @@ pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$shots"
 export SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory
-# The X server may still be starting (or resetting after xvfb-run's probe) on a busy machine.
+# The X server may still be starting on a busy machine (-noreset above keeps it from resetting
+# when a client such as this probe leaves).
 until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
 program_args=()
 if [ -n "${FULLSCREEN:-}" ]; then
