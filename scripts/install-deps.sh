@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev zlib1g-dev
   console-setup-linux
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
+  openbox dpkg-dev file
   clang libclang-rt-14-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -11,6 +11,7 @@ enum class ProgramKind { player, recorder };
 struct CommandLine {
   bool help = false;
   bool version = false;
+  bool fullscreen = false;
   std::vector<std::string> songs;  // as given: files or folders
 };
 

@@ -17,14 +17,18 @@
 float screenCenter = 0;
 TimerPtr frameTimer;
 
+void openPlaybackWindow() {
+  openWindow(screenSize, screenSize, true, 60, 0);
+  setBlend(alphaBlend);
+  hidePointer();
+}
+
 void startUp() {
   seedRandom(millisecs());
   frameTimer = createTimer(60.0f);
   screenCenter = static_cast<float>(screenSize) * 0.5f;
   appTitle = "Kalvora";
-  openWindow(screenSize, screenSize, true, 60, 0);
-  setBlend(alphaBlend);
-  hidePointer();
+  openPlaybackWindow();
   setAutoMidHandle(true);
   veilImages = {};
   veilIndex = randInt(1, 6);

@@ -86,8 +86,10 @@ void playSongs(const std::vector<std::string>& songs) {
 void recordAndPlay(const std::string& song) {
   startUp();
   const Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
-  // The song starts again from its beginning, together with the first recorded beat.
+  // The song starts again from its beginning, together with the first recorded beat, in the
+  // window the animation is made for.
   stopChannel(recording.channel);
+  openPlaybackWindow();
   std::string error;
   SoundPtr sound = loadSong(recording.musicPath, error);
   if (sound) {

@@ -25,6 +25,9 @@ class Backend {
   virtual bool openWindow(int width, int height, const std::string& caption) = 0;
   virtual void present(const Canvas& canvas) = 0;
   virtual void hidePointer() = 0;
+  // Full screen for the window open now and those opened later; a backend without a screen
+  // ignores it.
+  virtual void setFullscreen(bool /*on*/) {}
 
   virtual std::string requestFile(const std::string& title, const std::string& filter, bool save,
                                   const std::string& initialPath) = 0;

@@ -9,6 +9,7 @@
 #include "platform/streams.h"
 #include "platform/window.h"
 #include "recorder/key_rule.h"
+#include "recorder/tap_display.h"
 
 std::vector<TBeatInfo> recordedBeats;
 
@@ -101,6 +102,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
   }
   int32_t tapTime = millisecs();
   resumeChannel(channel);
+  showTapDisplay();
 
   for (;;) {
     uint8_t ch = takeChar();
@@ -111,6 +113,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
       TBeatInfo::add(choice.variety, elapsedMillis(tapTime, now), choice.painting, choice.brush);
       tapTime = now;
       applyKeyRule(ch, alt, choice);
+      showTapDisplay();
     }
     if (closeRequested()) endProgram();
     if (ch == 27) break;

@@ -57,7 +57,7 @@ TEST(StartUp, WindowKeepsTheCaptionKalvoraAfterTheErrorBox) {
 }
 
 // The recorder, asked for a song in its dialog or given one, plays that song from its start with
-// the beats just recorded (not the bundled song), in the recorder's window.
+// the beats just recorded (not the bundled song), back in the window the animation is made for.
 TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
   SKIP_WITHOUT_OGG_DECODING();
   for (bool fromDialog : {true, false}) {
@@ -75,7 +75,7 @@ TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
     EXPECT_EQ(run.run([&] { fromDialog ? runProgram(false) : recordAndPlay(folder / "songs/ab"); }), std::nullopt);
     EXPECT_EQ(run->fileRequests().size(), fromDialog ? 1u : 0u);
     EXPECT_TRUE(run->messages().empty());
-    EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}, {600, 400}}));
+    EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}, {600, 400}, {640, 640}}));
     // The script lies beside the song, never in the folder above.
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"songs", "songs/ab", "songs/ab.script"}));
     using Call = HeadlessBackend::SoundCall;

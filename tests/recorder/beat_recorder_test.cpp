@@ -152,7 +152,9 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
         EXPECT_EQ(sound[1].kind, HeadlessBackend::SoundCall::resume);
         EXPECT_EQ(sound[1].time, firstKey);
       }
-      EXPECT_EQ(recorder->presentCount(), 1);
+      // The help text, then the tap display once the music starts and again after every tap.
+      size_t shownTaps = started ? 1 + recordedBeats.size() : 0;
+      EXPECT_EQ(recorder->presentCount(), static_cast<int>(1 + shownTaps));
 
       std::vector<std::string> names{std::filesystem::path(recorder.music).filename().string()};
       if (c.status == std::nullopt || scriptExists) {
