@@ -26,9 +26,6 @@ trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$cache"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} GSETTINGS_BACKEND=memory
 
-byte() { printf "\\$(printf %03o "$1")"; }
-le32() { byte $(($1 & 255)); byte $(($1 >> 8 & 255)); byte $(($1 >> 16 & 255)); byte $(($1 >> 24 & 255)); }
-
 app="$work/app"
 mkdir -p "$app/media"
 cp "$bin/kalvora" "$app/kalvora"
@@ -42,7 +39,8 @@ for minutes in "${lengths[@]}"; do
   fi
   ln -sf "$song" "$base.ogg"
   beats=$((minutes * 120))
-  { le32 $beats; for ((k = 0; k < beats; k++)); do byte 0; le32 500; byte $((k % 5)); byte $((k % 7)); done; } >"$base.script"
+  perl -e 'my $n = shift; print pack("l<", $n); print pack("Cl<CC", 0, 500, $_ % 5, $_ % 7) for 0 .. $n - 1' \
+    "$beats" >"$base.script"
 
   beat_log="$work/beats.csv"
   rm -f "$beat_log"

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,22 @@
 
 int main(int argc, char** argv) {
   constexpr ProgramKind kind = KALVORA_PLAY_ONLY ? ProgramKind::player : ProgramKind::recorder;
+  const char* const name = kind == ProgramKind::player ? "kalvora" : "kalvora-recorder";
   const ParsedCommandLine parsed = parseCommandLine(kind, std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options.help) {
+  const CommandLine& options = parsed.options;
+  if (options.help) {
     std::fputs(helpText(kind).c_str(), stdout);
     return 0;
   }
-  if (parsed.options.version) {
+  if (options.version) {
     std::fputs(versionText(kind).c_str(), stdout);
     return 0;
   }
+<<<<<<< HEAD
   // Full screen is asked for once the desktop is up, before the first window opens.
   const bool fullscreen = parsed.options.fullscreen;
   auto run = [fullscreen](auto body) {
@@ -39,12 +43,15 @@ int main(int argc, char** argv) {
   };
   if (parsed.options.songs.empty()) return run([] { runProgram(KALVORA_PLAY_ONLY != 0); });
 
+=======
+>>>>>>> anysong
   // Songs are found from the current folder, before the program moves to its own.
-  const SongList list = resolveSongs(parsed.options.songs);
+  const SongList list = resolveSongs(options.songs);
   if (!list.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kind == ProgramKind::player ? "kalvora" : "kalvora-recorder", list.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", name, list.error.c_str());
     return 2;
   }
+<<<<<<< HEAD
   if (kind == ProgramKind::recorder) {
     if (list.songs.size() != 1) {
       std::fprintf(stderr, "kalvora-recorder: one song at a time can be recorded\n");
@@ -53,4 +60,17 @@ int main(int argc, char** argv) {
     return run([&] { recordAndPlay(list.songs.front()); });
   }
   return run([&] { playSongs(list.songs); });
+=======
+
+  std::function<void()> program = [] { runProgram(KALVORA_PLAY_ONLY != 0); };
+  if (kind == ProgramKind::recorder && !list.songs.empty()) {
+    program = [&] { recordAndPlay(list.songs.front()); };
+  } else if (!list.songs.empty()) {
+    program = [&] { playSongs(list.songs); };
+  }
+  return runDesktop([&] {
+    if (options.fullscreen) setFullscreen(true);
+    program();
+  });
+>>>>>>> anysong
 }

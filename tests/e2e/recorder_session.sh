@@ -83,8 +83,8 @@ for ((i = 0; i < records; i++)); do
   [ ${error#-} -gt $worst ] && worst=${error#-}
 done
 
-# Playback of the song just recorded, with its new beats, follows in a window of its own,
-# 640 x 640 as the picture is made for: the recorder's window is gone and the new one gets painted.
+# Playback of the song just recorded, with its new beats, follows in a window of its own, 640 x 640
+# as the picture is made for: the recorder's window is gone and the new one gets painted.
 deadline=$((SECONDS + 20))
 playback=
 while :; do

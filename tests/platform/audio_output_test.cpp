@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -55,6 +56,19 @@ std::vector<int16_t> fromFirstSound(std::vector<int16_t> samples) {
   return {first, samples.end()};
 }
 
+// A path in a folder of this process's own, so runs that share the machine never share a file.
+std::string ownPath(const std::string& name) {
+  static const struct Folder {
+    std::string path;
+    Folder() {
+      std::string pattern = ::testing::TempDir() + "kalvora_audio_XXXXXX";
+      path = std::string(mkdtemp(pattern.data())) + "/";
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  return folder.path + name;
+}
+
 void waitUntilSounded(const AudioOutput& out) {
   for (int i = 0; i < 2000 && out.lastLatencyMs() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -62,7 +76,7 @@ void waitUntilSounded(const AudioOutput& out) {
 }  // namespace
 
 TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
-  std::string file = ::testing::TempDir() + "kalvora_audio_play.raw";
+  std::string file = ownPath("play.raw");
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(3000);
@@ -80,7 +94,7 @@ TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
 }
 
 TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
-  std::string file = ::testing::TempDir() + "kalvora_audio_cue.raw";
+  std::string file = ownPath("cue.raw");
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(500);
@@ -99,7 +113,7 @@ TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
 }
 
 TEST(AudioOutput, WithoutADevicePlaysSilentlyAndStillHandsOutChannels) {
-  AudioDriver driver("no-such-driver", ::testing::TempDir() + "unused.raw");
+  AudioDriver driver("no-such-driver", ownPath("unused.raw"));
   AudioOutput out;
   testing::internal::CaptureStderr();
   ChannelId a = out.start(ramp(10), false);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,8 +16,19 @@
 
 namespace {
 
+// Files in a folder of this process's own: runs that share the machine never write each other's.
+struct OwnFolder {
+  std::string path;
+  OwnFolder() {
+    std::string pattern = ::testing::TempDir() + "kalvora_sound_XXXXXX";
+    path = std::string(mkdtemp(pattern.data())) + "/";
+  }
+  ~OwnFolder() { std::filesystem::remove_all(path); }
+};
+
 std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = ::testing::TempDir() + "kalvora_sound_" + name;
+  static const OwnFolder folder;
+  std::string path = folder.path + name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
   return path;
