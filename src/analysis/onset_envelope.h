@@ -19,8 +19,9 @@ class OnsetEnvelope {
   OnsetEnvelope& operator=(const OnsetEnvelope&) = delete;
 
   void push(std::span<const float> samples);
-  // The strength of every whole frame pushed so far; frame k starts at sample k * hopSamples().
-  const std::vector<float>& strength() const { return strength_; }
+  // The strength of every whole frame pushed so far, with a mean of 1 over the song; frame k
+  // starts at sample k * hopSamples().
+  std::vector<float> strength() const;
   size_t hopSamples() const { return hop_; }
   size_t frameSamples() const { return frameLength_; }
   double sampleRate() const { return sampleRate_; }
@@ -37,8 +38,8 @@ class OnsetEnvelope {
   size_t filled_ = 0;
   std::vector<double> windowed_, magnitude_;
   std::vector<size_t> bandStart_;  // bins [bandStart_[b], bandStart_[b + 1]) make band b
-  std::vector<float> bands_, previousBands_;
-  std::vector<float> strength_;
+  std::vector<float> bands_, previousBands_;  // each compression's bands, one after the other
+  std::vector<std::vector<float>> rises_;     // each compression's summed rises, a value a frame
   size_t samplesPushed_ = 0;
   struct Fft;
   std::unique_ptr<Fft> fft_;
