@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <cmath>
 
 namespace {
@@ -35,9 +36,11 @@ std::vector<size_t> bandEdges(double sampleRate, size_t frameLength) {
 constexpr float pi = 3.14159265358979323846f;
 // Two views of the same bands: nearly linear, where the loudest notes (a kick, a bass note, a
 // chord hit) dominate, and nearly logarithmic, where a soft note counts as much as a loud one.
-// Each alone loses some songs' beats to the off-beats; their sum, each scaled to a mean of 1,
-// loses fewer.
+// Each alone loses some songs' beats to the off-beats; together they lose fewer.
 constexpr std::array<double, 2> compressions{10.0, 100000.0};
+// What each view adds to the strength once scaled to a mean of 1: the two compressions, then the
+// complex-domain deviation, which finds the beat of swung and drumless songs more often.
+constexpr std::array<double, compressions.size() + 1> riseWeights{1.0, 1.0, 3.0};
 
 }  // namespace
 
@@ -57,7 +60,11 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       bandStart_(bandEdges(sampleRate, frameLength_)),
       bands_(compressions.size() * (bandStart_.size() - 1)),
       previousBands_(compressions.size() * (bandStart_.size() - 1), 0.0f),
-      rises_(compressions.size()),
+      rises_(compressions.size() + 1),
+      real_(frameLength_),
+      imag_(frameLength_),
+      previousSpectrum_(2 * (frameLength_ / 2 + 1)),
+      previousMagnitude_(2 * (frameLength_ / 2 + 1), 0.0),
       fft_(std::make_unique<Fft>(static_cast<int>(frameLength_))) {
   for (size_t i = 0; i < frameLength_; ++i)
     window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
@@ -84,7 +91,26 @@ void OnsetEnvelope::push(std::span<const float> samples) {
 
 void OnsetEnvelope::analyseFrame() {
   for (size_t i = 0; i < frameLength_; ++i) windowed_[i] = frame_[i] * window_[i];
-  fft_->real.forwardMagnitude(windowed_.data(), magnitude_.data());
+  fft_->real.forward(windowed_.data(), real_.data(), imag_.data());
+  const size_t bins = frameLength_ / 2 + 1;
+  for (size_t k = 0; k < bins; ++k) magnitude_[k] = std::sqrt(real_[k] * real_[k] + imag_[k] * imag_[k]);
+  // Complex-domain deviation: how far each bin is from where its magnitude and steadily turning
+  // phase would have taken it (the last value turned once more by the last turn), counted where
+  // the bin grows. Soft pitched notes that change no band's level much still turn the phase.
+  double deviation = 0;
+  for (size_t k = 1; k + 1 < bins; ++k) {
+    const std::complex<double> one = previousSpectrum_[k], two = previousSpectrum_[bins + k];
+    const double m1 = previousMagnitude_[k], m2 = previousMagnitude_[bins + k];
+    if (magnitude_[k] < m1) continue;
+    const std::complex<double> predicted = m1 > 0 && m2 > 0 ? one * one * std::conj(two) / (m1 * m2) : one;
+    const double dr = real_[k] - predicted.real(), di = imag_[k] - predicted.imag();
+    deviation += std::sqrt(dr * dr + di * di);
+  }
+  std::copy_n(previousSpectrum_.begin(), bins, previousSpectrum_.begin() + bins);
+  std::copy_n(previousMagnitude_.begin(), bins, previousMagnitude_.begin() + bins);
+  for (size_t k = 0; k < bins; ++k) previousSpectrum_[k] = {real_[k], imag_[k]};
+  std::copy_n(magnitude_.begin(), bins, previousMagnitude_.begin());
+  rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   const size_t n = bandStart_.size() - 1;
   for (size_t b = 0; b < n; ++b) {
     double sum = 0;
@@ -111,11 +137,12 @@ void OnsetEnvelope::analyseFrame() {
 
 std::vector<float> OnsetEnvelope::strength() const {
   std::vector<float> sum(rises_[0].size(), 0.0f);
-  for (const auto& rise : rises_) {
+  for (size_t r = 0; r < rises_.size(); ++r) {
+    const auto& rise = rises_[r];
     double total = 0;
     for (float v : rise) total += v;
     if (total <= 0) continue;
-    const auto scale = static_cast<float>(rise.size() / total);
+    const auto scale = static_cast<float>(riseWeights[r] * rise.size() / total);
     for (size_t i = 0; i < rise.size(); ++i) sum[i] += rise[i] * scale;
   }
   return sum;

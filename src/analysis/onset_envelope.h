@@ -1,11 +1,13 @@
 #pragma once
 // The onset envelope: how strongly something starts in each short frame of the music. Log-
 // compressed band energies, compared with the previous frame widened by one band on each side
-// (so vibrato and glides do not count as new notes), summed over the rises only.
+// (so vibrato and glides do not count as new notes), summed over the rises only; plus how far
+// the spectrum's bins stray from where their magnitude and phase were heading.
 //
-// Streamed: samples go in blocks of any size; the state is one frame of samples and one frame of
-// bands. The FFT is the QM DSP library's (KissFFT inside: plain scalar code, so every machine
+// Streamed: samples go in blocks of any size; the state is one frame of samples and two frames
+// of spectrum. The FFT is the QM DSP library's (KissFFT inside: plain scalar code, so every machine
 // computes the same values).
+#include <complex>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -40,6 +42,9 @@ class OnsetEnvelope {
   std::vector<size_t> bandStart_;  // bins [bandStart_[b], bandStart_[b + 1]) make band b
   std::vector<float> bands_, previousBands_;  // each compression's bands, one after the other
   std::vector<std::vector<float>> rises_;     // each compression's summed rises, a value a frame
+  std::vector<double> real_, imag_;
+  std::vector<std::complex<double>> previousSpectrum_;  // the last frame's bins, then the one before
+  std::vector<double> previousMagnitude_;               // their magnitudes, likewise
   size_t samplesPushed_ = 0;
   struct Fft;
   std::unique_ptr<Fft> fft_;
