@@ -9,8 +9,8 @@
 
 namespace {
 
-// Below this the onsets repeat no better than noise does (white noise reaches about 0.1, the
-// least clear song of the evaluation set 0.28): the beats would be a guess.
+// Below this the onsets repeat no better than noise does (white noise reaches about 0.1): the
+// beats would be a guess.
 constexpr double leastClarity = 0.2;
 constexpr double fallbackBpm = 120.0;
 
