@@ -1,0 +1,89 @@
+#include "analysis/beat_track.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// How strongly a gap other than the period is punished, per squared log ratio.
+constexpr double tightness = 100.0;
+
+// The envelope, smoothed a little and scaled to unit standard deviation, so that the tightness
+// means the same for quiet and loud music.
+std::vector<double> localScore(std::span<const float> onset) {
+  const size_t n = onset.size();
+  std::vector<double> smooth(n, 0.0);
+  constexpr double kernel[] = {0.25, 0.5, 1.0, 0.5, 0.25};
+  for (size_t t = 0; t < n; ++t) {
+    double sum = 0;
+    for (int k = -2; k <= 2; ++k) {
+      const auto i = static_cast<long>(t) + k;
+      if (i >= 0 && i < static_cast<long>(n)) sum += kernel[k + 2] * onset[i];
+    }
+    smooth[t] = sum;
+  }
+  double mean = 0, square = 0;
+  for (double v : smooth) mean += v;
+  mean /= std::max<size_t>(n, 1);
+  for (double v : smooth) square += (v - mean) * (v - mean);
+  const double deviation = std::sqrt(square / std::max<size_t>(n, 1));
+  if (deviation > 0)
+    for (double& v : smooth) v /= deviation;
+  return smooth;
+}
+
+}  // namespace
+
+std::vector<int> placeBeats(std::span<const float> onset, std::span<const double> periodFrames) {
+  const auto n = static_cast<int>(onset.size());
+  if (n == 0) return {};
+  const auto local = localScore(onset);
+  std::vector<double> total(n);
+  std::vector<int> previous(n, -1);
+  for (int t = 0; t < n; ++t) {
+    const double period = periodFrames[t];
+    const int earliest = std::max(0, t - static_cast<int>(std::lround(2 * period)));
+    const int latest = t - static_cast<int>(std::lround(period / 2));
+    double best = -std::numeric_limits<double>::infinity();
+    for (int s = earliest; s <= latest; ++s) {
+      const double misfit = std::log((t - s) / period);
+      const double v = total[s] - tightness * misfit * misfit;
+      if (v > best) best = v, previous[t] = s;
+    }
+    total[t] = local[t] + (previous[t] >= 0 ? best : 0.0);
+  }
+
+  // The last beat: the last local peak of the total whose score is not far below the typical
+  // peak, so that beats stop where the music does.
+  std::vector<int> peaks;
+  for (int t = 1; t + 1 < n; ++t)
+    if (total[t] > total[t - 1] && total[t] >= total[t + 1]) peaks.push_back(t);
+  int last = n - 1;
+  if (!peaks.empty()) {
+    std::vector<double> values;
+    for (int t : peaks) values.push_back(total[t]);
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    const double median = values[values.size() / 2];
+    last = peaks.back();
+    for (auto it = peaks.rbegin(); it != peaks.rend(); ++it)
+      if (total[*it] >= 0.5 * median) {
+        last = *it;
+        break;
+      }
+  }
+  std::vector<int> beats;
+  for (int t = last; t >= 0; t = previous[t]) beats.push_back(t);
+  std::reverse(beats.begin(), beats.end());
+
+  // Beats in the silence before the music starts and after it ends carry no onset at all.
+  double strength = 0;
+  for (int t : beats) strength += local[t] * local[t];
+  const double threshold = 0.5 * std::sqrt(strength / beats.size());
+  auto weak = [&](int t) { return local[t] < threshold; };
+  auto first = beats.begin();
+  while (first != beats.end() && weak(*first)) ++first;
+  beats.erase(beats.begin(), first);
+  while (!beats.empty() && weak(beats.back())) beats.pop_back();
+  return beats;
+}

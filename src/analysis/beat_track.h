@@ -1,0 +1,11 @@
+#pragma once
+// Beat placement by dynamic programming: the beats are the sequence of onset frames that
+// collects the most onset strength while each gap stays close to the local beat period. Every
+// frame remembers its best predecessor, so one pass forward and one back find the whole best
+// sequence, and the period may change from frame to frame.
+#include <span>
+#include <vector>
+
+// The beat frames, ascending, given the onset envelope and the beat period (in frames) at each
+// of its frames.
+std::vector<int> placeBeats(std::span<const float> onset, std::span<const double> periodFrames);

@@ -1,0 +1,82 @@
+#include "analysis/beat_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/beat_track.h"
+#include "analysis/onset_envelope.h"
+#include "analysis/tempo_curve.h"
+
+namespace {
+
+// Below this the onsets repeat no better than noise does (white noise reaches about 0.1): the
+// beats would be a guess.
+constexpr double leastClarity = 0.2;
+constexpr double fallbackBpm = 120.0;
+
+// Beats every period from the start, and at least one, at the period, even when the music is
+// shorter: a schedule needs a record.
+std::vector<double> steadyGrid(double period, double duration) {
+  std::vector<double> beats;
+  for (int k = 1; k == 1 || k * period <= duration + 1e-9; ++k) beats.push_back(k * period);
+  return beats;
+}
+
+// The tempo curve as points where it moves by more than one percent from the last point.
+std::vector<TempoPoint> tempoPoints(const std::vector<double>& periodFrames, double hop) {
+  std::vector<TempoPoint> points;
+  for (size_t t = 0; t < periodFrames.size(); ++t) {
+    const double bpm = 60.0 / (periodFrames[t] * hop);
+    if (points.empty() || std::abs(bpm / points.back().bpm - 1) > 0.01)
+      points.push_back({t * hop, bpm});
+  }
+  return points;
+}
+
+}  // namespace
+
+struct BeatTracker::State {
+  explicit State(double sampleRate) : onset(sampleRate) {}
+  OnsetEnvelope onset;
+};
+
+BeatTracker::BeatTracker(double sampleRate) : state_(std::make_unique<State>(sampleRate)) {}
+BeatTracker::~BeatTracker() = default;
+
+void BeatTracker::push(std::span<const float> samples) { state_->onset.push(samples); }
+
+BeatAnalysis BeatTracker::finish() {
+  const OnsetEnvelope& onset = state_->onset;
+  BeatAnalysis result;
+  result.onsetStrength = onset.strength();
+  result.onsetHop = onset.hopSamples() / onset.sampleRate();
+  result.duration = onset.samplesPushed() / onset.sampleRate();
+  if (result.duration <= 0) return result;
+
+  const TempoCurve curve = estimateTempo(result.onsetStrength, 1.0 / result.onsetHop);
+  std::vector<int> frames;
+  if (curve.clarity >= leastClarity) frames = placeBeats(result.onsetStrength, curve.periodFrames);
+  // A frame's onset is strongest when the sound has filled about half of it.
+  const double frameLag = 0.5 * onset.frameSamples() / onset.sampleRate();
+  for (int f : frames) {
+    const double time = f * result.onsetHop + frameLag;
+    if (time > 0 && (result.beats.empty() || time > result.beats.back())) result.beats.push_back(time);
+  }
+  if (result.beats.size() < 2) {
+    result.steadyFallback = true;
+    const double bpm = curve.clarity >= leastClarity && !curve.periodFrames.empty()
+                           ? 60.0 / (curve.periodFrames[curve.periodFrames.size() / 2] * result.onsetHop)
+                           : fallbackBpm;
+    result.beats = steadyGrid(60.0 / bpm, result.duration);
+    result.tempo = {{0.0, bpm}};
+  } else {
+    result.tempo = tempoPoints(curve.periodFrames, result.onsetHop);
+  }
+  return result;
+}
+
+BeatAnalysis trackBeats(std::span<const float> samples, double sampleRate) {
+  BeatTracker tracker(sampleRate);
+  tracker.push(samples);
+  return tracker.finish();
+}

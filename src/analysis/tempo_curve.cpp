@@ -1,0 +1,145 @@
+#include "analysis/tempo_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double windowSeconds = 8.0;
+constexpr double stepSeconds = 1.0;
+constexpr double slowestBpm = 40.0, fastestBpm = 240.0;
+constexpr int periodStates = 120;
+// Where the music allows two levels, the one nearer this tempo is the beat. Listeners' taps centre
+// near 120 BPM; 140 keeps lively songs (160 to 200 BPM) from being heard at half speed.
+constexpr double preferredBpm = 140.0, preferenceOctaves = 1.0;
+// A change of tempo costs this much per octave between two windows.
+constexpr double jumpCostPerOctave = 40.0;
+// How much the half beat counts next to the comb of whole beats: a true beat is usually split in
+// two by the notes between, a dotted one (three eighths) is not.
+constexpr double halfBeatWeight = 0.5;
+
+double bpmOfState(int s) {
+  return fastestBpm * std::pow(slowestBpm / fastestBpm, s / (periodStates - 1.0));
+}
+
+// Autocorrelation of one window of the envelope, mean removed, divided by the overlap so that
+// long lags are not penalised, and by the energy so that lag 0 is 1.
+std::vector<double> autocorrelation(std::span<const float> window, size_t maxLag) {
+  double mean = 0;
+  for (float v : window) mean += v;
+  mean /= window.size();
+  std::vector<double> centred(window.size());
+  for (size_t i = 0; i < window.size(); ++i) centred[i] = window[i] - mean;
+  std::vector<double> acf(maxLag + 1, 0.0);
+  for (size_t lag = 0; lag <= maxLag && lag < centred.size(); ++lag) {
+    double sum = 0;
+    for (size_t i = lag; i < centred.size(); ++i) sum += centred[i] * centred[i - lag];
+    acf[lag] = sum / (centred.size() - lag);
+  }
+  const double energy = acf[0];
+  if (energy > 0)
+    for (double& v : acf) v /= energy;
+  return acf;
+}
+
+// The autocorrelation's largest value within a frame of a fractional lag.
+double peakNear(const std::vector<double>& acf, double lag) {
+  const auto lo = static_cast<size_t>(std::max(1.0, std::floor(lag - 1)));
+  const auto hi = std::min(acf.size() - 1, static_cast<size_t>(std::ceil(lag + 1)));
+  double best = -1;
+  for (size_t i = lo; i <= hi; ++i) best = std::max(best, acf[i]);
+  return best;
+}
+
+}  // namespace
+
+TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
+  TempoCurve curve;
+  const size_t frames = onset.size();
+  curve.periodFrames.assign(frames, 60.0 / preferredBpm * framesPerSecond);
+  const auto windowLength = static_cast<size_t>(windowSeconds * framesPerSecond);
+  const auto step = std::max<size_t>(1, static_cast<size_t>(stepSeconds * framesPerSecond));
+  if (frames < framesPerSecond * 2) return curve;
+
+  std::vector<double> periods(periodStates), prior(periodStates);
+  for (int s = 0; s < periodStates; ++s) {
+    periods[s] = 60.0 / bpmOfState(s) * framesPerSecond;
+    const double octaves = std::log2(bpmOfState(s) / preferredBpm) / preferenceOctaves;
+    prior[s] = -0.5 * octaves * octaves;
+  }
+  const auto maxLag = static_cast<size_t>(std::ceil(periods.back() * 4 + 1));
+
+  // Window centres; a song shorter than a window has one window over all of it.
+  std::vector<size_t> centres;
+  std::vector<std::vector<double>> logSalience;
+  std::vector<double> clarities;
+  for (size_t start = 0;; start += step) {
+    const size_t end = std::min(frames, start + windowLength);
+    const auto window = onset.subspan(start, end - start);
+    const auto acf = autocorrelation(window, std::min(maxLag, window.size() - 1));
+    std::vector<double> salience(periodStates);
+    double best = 0;
+    for (int s = 0; s < periodStates; ++s) {
+      double sum = 0, weight = 0;
+      for (int k = 1; k <= 4; ++k) {
+        if (periods[s] * k + 1 >= acf.size()) break;
+        const double w = 1.0 / k;
+        sum += w * peakNear(acf, periods[s] * k);
+        weight += w;
+      }
+      sum += halfBeatWeight * peakNear(acf, periods[s] / 2);
+      weight += halfBeatWeight;
+      salience[s] = weight > 0 ? std::max(0.0, sum / weight) : 0.0;
+      if (periods[s] + 1 < acf.size()) best = std::max(best, peakNear(acf, periods[s]));
+    }
+    clarities.push_back(best);
+    std::vector<double> logs(periodStates);
+    const double top = *std::max_element(salience.begin(), salience.end());
+    for (int s = 0; s < periodStates; ++s)
+      logs[s] = std::log(top > 0 ? std::max(salience[s] / top, 1e-3) : 1.0) + prior[s];
+    logSalience.push_back(std::move(logs));
+    centres.push_back((start + end) / 2);
+    if (end == frames) break;
+  }
+  std::vector<double> sorted = clarities;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  curve.clarity = sorted[sorted.size() / 2];
+
+  // Viterbi over the windows.
+  const size_t n = centres.size();
+  std::vector<double> score = logSalience[0], next(periodStates);
+  std::vector<std::vector<int>> from(n, std::vector<int>(periodStates, 0));
+  const double octavesPerState = std::log2(fastestBpm / slowestBpm) / (periodStates - 1);
+  for (size_t w = 1; w < n; ++w) {
+    for (int s = 0; s < periodStates; ++s) {
+      double best = -std::numeric_limits<double>::infinity();
+      int arg = s;
+      for (int r = 0; r < periodStates; ++r) {
+        const double v = score[r] - jumpCostPerOctave * octavesPerState * std::abs(r - s);
+        if (v > best) best = v, arg = r;
+      }
+      next[s] = best + logSalience[w][s];
+      from[w][s] = arg;
+    }
+    score.swap(next);
+  }
+  std::vector<int> path(n);
+  path[n - 1] = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
+  for (size_t w = n - 1; w > 0; --w) path[w - 1] = from[w][path[w]];
+
+  // Between window centres the period glides; before the first and after the last it holds.
+  for (size_t t = 0; t < frames; ++t) {
+    const auto after = std::upper_bound(centres.begin(), centres.end(), t) - centres.begin();
+    if (after == 0) {
+      curve.periodFrames[t] = periods[path.front()];
+    } else if (static_cast<size_t>(after) == n) {
+      curve.periodFrames[t] = periods[path.back()];
+    } else {
+      const double f = double(t - centres[after - 1]) / double(centres[after] - centres[after - 1]);
+      curve.periodFrames[t] = std::exp((1 - f) * std::log(periods[path[after - 1]]) +
+                                       f * std::log(periods[path[after]]));
+    }
+  }
+  return curve;
+}

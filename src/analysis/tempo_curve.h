@@ -1,0 +1,18 @@
+#pragma once
+// The tempo over time, read from the onset envelope: in windows of a few seconds, how well each
+// beat period lines the onsets up with themselves one, two, three and four beats and half a beat
+// later; then the most likely path of periods through the windows, where the tempo may drift or
+// ramp smoothly and jumps cost more the larger they are.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+struct TempoCurve {
+  // The beat period in onset frames, one value for every frame of the envelope.
+  std::vector<double> periodFrames;
+  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the median over the
+  // windows of the best self-similarity the envelope reaches at some beat period.
+  double clarity = 0;
+};
+
+TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond);
