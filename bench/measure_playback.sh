@@ -18,7 +18,7 @@ here=$(dirname "$(realpath "$0")")
 screen=1024x768
 [ -n "${FULLSCREEN:-}" ] && screen=1920x1080
 if [ -z "${KALVORA_MEASURE_IN_XVFB:-}" ]; then
-  exec env KALVORA_MEASURE_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" \
+  exec env KALVORA_MEASURE_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-noreset -screen 0 ${screen}x24" \
     bash "$here/measure_playback.sh" "$@"
 fi
 bin=$(realpath "${1:-build/bin}")
@@ -29,6 +29,9 @@ pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$shots"
 export SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory
+# The X server may still be starting on a busy machine (-noreset above keeps it from resetting
+# when a client such as this probe leaves).
+until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
 program_args=()
 if [ -n "${FULLSCREEN:-}" ]; then
   # Full screen needs a window manager; it ends with the display.
@@ -75,13 +78,13 @@ done
 until [ -f "$beat_log" ] && [ "$(wc -l <"$beat_log")" -ge "$beats" ]; do sleep 0.1; done
 sleep 1.5  # the last beat's time, and a few frames of idling
 import -window "$window" "$shots/idle.png"
+size=$(xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w " x " h}')
 end_with_escape "$window"
 
 elapsed=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s}' "$work/time.txt")
 user=$(awk -F': ' '/User time/ {print $2}' "$work/time.txt")
 sys=$(awk -F': ' '/System time/ {print $2}' "$work/time.txt")
 peak=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time.txt")
-size=$(xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w " x " h}')
 echo "whole song in a $size window on a $screen display: $beats beats, $(wc -l <"$beat_log") started; wall ${elapsed} s, user ${user} s, sys ${sys} s"
 awk -v u="$user" -v s="$sys" -v w="$elapsed" -v p="$peak" 'BEGIN {
   printf "  peak memory %.1f MiB; CPU %.3f s per second of the run (start-up, song and idling)\n", p / 1024, (u + s) / w }'

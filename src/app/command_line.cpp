@@ -18,7 +18,7 @@ const std::vector<Option>& options() {
       {"--help", nullptr, "show this help and exit", [](CommandLine& c, const std::string&) { c.help = true; return ""; }},
       {"--version", nullptr, "show the version and exit",
        [](CommandLine& c, const std::string&) { c.version = true; return ""; }},
-      {"--fullscreen", nullptr, "fill the screen (F11 or a double click toggles)",
+      {"--fullscreen", nullptr, "start in full screen (F11 or a double click toggles it)",
        [](CommandLine& c, const std::string&) { c.fullscreen = true; return ""; }},
   };
   return table;

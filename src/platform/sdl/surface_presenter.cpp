@@ -54,9 +54,10 @@ void SurfacePresenter::draw(bool whole) {
   if (fit.width == kept_->w && fit.height == kept_->h) {
     SDL_BlitSurface(kept_, nullptr, target, &rect);
   } else {
-    // Smooth scaling needs 32-bit pixels on both sides; other displays get SDL's plain stretch.
+    // Nearest pixel, not bilinear: SDL's bilinear stretch to 1080 x 1080 costs about 2.5 ms of
+    // processor time a frame, more than drawing the frame, against about 1 ms for this.
     SDL_Rect stretched = rect;
-    if (SDL_SoftStretchLinear(kept_, nullptr, target, &stretched) != 0) SDL_BlitScaled(kept_, nullptr, target, &stretched);
+    SDL_SoftStretch(kept_, nullptr, target, &stretched);
   }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
