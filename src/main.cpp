@@ -32,35 +32,12 @@ int main(int argc, char** argv) {
     std::fputs(versionText(kind).c_str(), stdout);
     return 0;
   }
-<<<<<<< HEAD
-  // Full screen is asked for once the desktop is up, before the first window opens.
-  const bool fullscreen = parsed.options.fullscreen;
-  auto run = [fullscreen](auto body) {
-    return runDesktop([&] {
-      if (fullscreen) setFullscreen(true);
-      body();
-    });
-  };
-  if (parsed.options.songs.empty()) return run([] { runProgram(KALVORA_PLAY_ONLY != 0); });
-
-=======
->>>>>>> anysong
   // Songs are found from the current folder, before the program moves to its own.
   const SongList list = resolveSongs(options.songs);
   if (!list.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", name, list.error.c_str());
     return 2;
   }
-<<<<<<< HEAD
-  if (kind == ProgramKind::recorder) {
-    if (list.songs.size() != 1) {
-      std::fprintf(stderr, "kalvora-recorder: one song at a time can be recorded\n");
-      return 2;
-    }
-    return run([&] { recordAndPlay(list.songs.front()); });
-  }
-  return run([&] { playSongs(list.songs); });
-=======
 
   std::function<void()> program = [] { runProgram(KALVORA_PLAY_ONLY != 0); };
   if (kind == ProgramKind::recorder && !list.songs.empty()) {
@@ -72,5 +49,4 @@ int main(int argc, char** argv) {
     if (options.fullscreen) setFullscreen(true);
     program();
   });
->>>>>>> anysong
 }

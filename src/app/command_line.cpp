@@ -18,11 +18,7 @@ const std::vector<Option>& options() {
       {"--help", nullptr, "show this help and exit", [](CommandLine& c, const std::string&) { c.help = true; return ""; }},
       {"--version", nullptr, "show the version and exit",
        [](CommandLine& c, const std::string&) { c.version = true; return ""; }},
-<<<<<<< HEAD
       {"--fullscreen", nullptr, "start in full screen (F11 or a double click toggles it)",
-=======
-      {"--fullscreen", nullptr, "fill the screen (F11 or a double click toggles)",
->>>>>>> anysong
        [](CommandLine& c, const std::string&) { c.fullscreen = true; return ""; }},
   };
   return table;

@@ -86,14 +86,8 @@ void playSongs(const std::vector<std::string>& songs) {
 void recordAndPlay(const std::string& song) {
   startUp();
   const Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
-<<<<<<< HEAD
-  // The recorder's 600 x 400 window would cut the picture off.
-  openPlaybackWindow();
-  // The song starts again from its beginning, together with the first recorded beat.
-=======
   // The song starts again from its beginning, together with the first recorded beat, in the
   // window the animation is made for.
->>>>>>> anysong
   stopChannel(recording.channel);
   openPlaybackWindow();
   std::string error;

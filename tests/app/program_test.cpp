@@ -57,11 +57,7 @@ TEST(StartUp, WindowKeepsTheCaptionKalvoraAfterTheErrorBox) {
 }
 
 // The recorder, asked for a song in its dialog or given one, plays that song from its start with
-<<<<<<< HEAD
 // the beats just recorded (not the bundled song), in a 640 x 640 window opened again for it.
-=======
-// the beats just recorded (not the bundled song), back in the window the animation is made for.
->>>>>>> anysong
 TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
   SKIP_WITHOUT_OGG_DECODING();
   for (bool fromDialog : {true, false}) {
