@@ -10,7 +10,7 @@
 
 #include "analysis/beat_track_score.h"
 #include "analysis/beat_tracker.h"
-#include "platform/ogg_decode.h"
+#include "audio/ogg_decode.h"
 
 namespace {
 
