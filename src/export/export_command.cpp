@@ -62,10 +62,10 @@ void printTimes(const ExportReport& report) {
   std::fprintf(stderr,
                "export times: %lld frames in %.2f s wall\n"
                "  drawing thread:  drawing %.2f s, copying pictures %.2f s, waiting for the encoder %.2f s\n"
-               "  encoding thread: scaling and colour conversion %.2f s, video encoder %.2f s, sound %.2f s, "
+               "  encoding thread: colour conversion %.2f s, scaling %.2f s, video encoder %.2f s, sound %.2f s, "
                "waiting for pictures %.2f s\n",
                static_cast<long long>(report.frames), t.wall, drawing, t.drawing.copying, t.drawing.waiting,
-               t.encoding.conversion, t.encoding.video, t.encoding.audio, t.encoderIdle);
+               t.encoding.colour, t.encoding.scaling, t.encoding.video, t.encoding.audio, t.encoderIdle);
 }
 }  // namespace
 

@@ -289,14 +289,14 @@ bool VideoFile::writePicture(const uint32_t* pixels, int64_t firstFrame, int64_t
     return false;
   }
   const int side = c.settings.sourceSize;
-  if (!c.scaler) {
-    convertToYuv420(pixels, side, planesOf(c.picture));
-  } else {
-    convertToYuv420(pixels, side, planesOf(c.canvasYuv));
+  convertToYuv420(pixels, side, planesOf(c.scaler ? c.canvasYuv : c.picture));
+  auto coloured = std::chrono::steady_clock::now();
+  seconds_.colour += std::chrono::duration<double>(coloured - start).count();
+  if (c.scaler) {
     sws_scale(c.scaler, c.canvasYuv->data, c.canvasYuv->linesize, 0, side, c.picture->data, c.picture->linesize);
   }
   auto converted = std::chrono::steady_clock::now();
-  seconds_.conversion += std::chrono::duration<double>(converted - start).count();
+  seconds_.scaling += std::chrono::duration<double>(converted - coloured).count();
 
   for (int64_t k = 0; k < count; ++k) {
     c.picture->pts = firstFrame + k;

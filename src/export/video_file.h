@@ -20,7 +20,8 @@ struct VideoFileSettings {
 
 // Where the encoding thread spends its time, in seconds.
 struct EncodingSeconds {
-  double conversion = 0;  // scaling and colour conversion of the pictures
+  double colour = 0;      // canvas pictures into the encoder's colour planes
+  double scaling = 0;     // the planes to the file's size, where it differs from the canvas's
   double video = 0;       // handing frames to the video encoder and muxing its packets
   double audio = 0;       // resampling, encoding and muxing the sound
 };
