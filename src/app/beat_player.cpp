@@ -16,7 +16,7 @@ void nextVeil() {
   veilIndex = veilIndex % 6 + 1;
 }
 
-void playLoadedBeats(const BeatAnimator& animate) {
+void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
   const int32_t n = beatCount;
   int32_t scheduled = 0;  // the first beat's start plus the durations so far
   for (int32_t i = 0; i < n; ++i) {
@@ -26,7 +26,11 @@ void playLoadedBeats(const BeatAnimator& animate) {
     beatStart = elapsedMillis(beatOverrun, entered);
     if (i == 0) scheduled = beatStart;
     logBeatStart(i, beatStart, scheduled, entered);
-    if (i % 16 == 0) nextVeil();
+    if (i == 0 && carryPicture) {
+      veilIndex = veilIndex % 6 + 1;
+    } else if (i % 16 == 0) {
+      nextVeil();
+    }
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
     beatOverrun = elapsedMillis(beatDurations[i], elapsedMillis(beatStart, millisecs()));
     scheduled = static_cast<int32_t>(static_cast<uint32_t>(scheduled) + static_cast<uint32_t>(beatDurations[i]));  // mod 2^32
@@ -35,7 +39,9 @@ void playLoadedBeats(const BeatAnimator& animate) {
   flushMouse();
 }
 
-void playBeats() {
-  loadBeatScript(defaultScriptPath);
-  playLoadedBeats(animateBeat);
+void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture) {
+  setBeatArrays(schedule);
+  playLoadedBeats(animate, carryPicture);
 }
+
+void playBeats() { playSchedule(loadBeatScript(defaultScriptPath), animateBeat); }

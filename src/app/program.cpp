@@ -4,6 +4,7 @@
 #include "animation/palette.h"
 #include "app/beat_player.h"
 #include "app/screen.h"
+#include "app/song_playlist.h"
 #include "images/brush_images.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
@@ -16,14 +17,18 @@
 float screenCenter = 0;
 TimerPtr frameTimer;
 
+void openPlaybackWindow() {
+  openWindow(screenSize, screenSize, true, 60, 0);
+  setBlend(alphaBlend);
+  hidePointer();
+}
+
 void startUp() {
   seedRandom(millisecs());
   frameTimer = createTimer(60.0f);
   screenCenter = static_cast<float>(screenSize) * 0.5f;
   appTitle = "Kalvora";
-  openWindow(screenSize, screenSize, true, 60, 0);
-  setBlend(alphaBlend);
-  hidePointer();
+  openPlaybackWindow();
   setAutoMidHandle(true);
   veilImages = {};
   veilIndex = randInt(1, 6);
@@ -45,8 +50,9 @@ void idleLoop() {
 }
 
 void runProgram(bool playOnly) {
+  // The recorder plays the song just recorded, not the bundled one.
+  if (!playOnly) return recordAndPlay("");
   startUp();
-  if (!playOnly) recordBeats();
   playBeats();
   idleLoop();
 }

@@ -10,7 +10,10 @@
 #include <iterator>
 #include <vector>
 
+#include "app/automatic_schedule.h"
 #include "app/beat_script.h"
+#include "app/song_paths.h"
+#include "platform/sound.h"
 
 namespace {
 // The bundled song lies in media/ beside the executable, wherever the user runs it from.
@@ -38,15 +41,23 @@ std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath
     music = std::filesystem::path(script).replace_extension(".ogg");
   } else {
     music = songPath;
-    script = std::filesystem::path(music).replace_extension(".script");
+    script = scriptPathBeside(songPath);
   }
 
   std::string why;
   if (!readable(music, why)) return "cannot read " + music.string() + ": " + why;
   ExportSong song;
-  song.sound = loadSound(music.string(), 0);
-  if (!song.sound) return "cannot decode " + music.string() + ": it is not an Ogg Vorbis file";
+  song.sound = loadSong(music.string(), why);
+  if (!song.sound) return "cannot play " + music.string() + ": " + why;
+  const int64_t frames = song.sound->lengthFrames();
+  if (frames < 0) return "cannot tell how long " + music.string() + " is";
 
+  // Without a beat script beside it, the song gets the beats the player would give it.
+  std::error_code missing;
+  if (!std::filesystem::exists(script, missing)) {
+    song.schedule = automaticScheduleFor(music.string(), frames * 1000 / song.sound->rate);
+    return song;
+  }
   if (!readable(script, why)) return "cannot read the beat script " + script.string() + ": " + why;
   std::ifstream file(script, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

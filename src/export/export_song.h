@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/sound.h"
+#include "audio/sound_data.h"
 #include "schedule/beat_schedule.h"
 
 struct ExportSong {
@@ -11,6 +11,7 @@ struct ExportSong {
   BeatSchedule schedule;
 };
 
-// The music file and the beat script beside it (the same name with ".script"); the bundled song
-// beside the program when songPath is empty. The error names the file and what is wrong with it.
+// The music file, streamed, and the beat script beside it (the same name with ".script"), or the
+// player's automatic beats when there is none; the bundled song beside the program when songPath
+// is empty. The error names the file and what is wrong with it.
 std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/screen.h"
-#include "platform/sdl/audio_mixer.h"
+#include "audio/audio_mixer.h"
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
@@ -80,7 +80,7 @@ class Encoding {
 
   void run(const SoundPtr& soundPtr) {
     mixer_.start(soundPtr, false);
-    const int64_t sampleFrames = static_cast<int64_t>(sound_.samples.size()) / sound_.channels;
+    const int64_t sampleFrames = sound_.lengthFrames();
     int64_t written = 0;
     for (;;) {
       auto waitStart = SteadyClock::now();
@@ -116,11 +116,23 @@ class Encoding {
     while (musicWritten_ < sampleFrame) {
       int frames = static_cast<int>(std::min<int64_t>(block, sampleFrame - musicWritten_));
       music_.resize(static_cast<size_t>(frames) * sound_.channels);
+      waitForDecodedFrames(frames);
       mixer_.mix(music_.data(), frames);
       if (!file_.writeAudio(music_.data(), frames)) return false;
       musicWritten_ += frames;
     }
     return true;
+  }
+
+  // The mixer plays what the song's decoding thread has ready and stands in silence for the
+  // rest, as a sound card must; a file has time to wait for it. One frame more for the
+  // mixer's interpolation.
+  void waitForDecodedFrames(int frames) {
+    const StreamSource* stream = sound_.stream.get();
+    if (!stream) return;
+    while (stream->available() < static_cast<uint64_t>(frames) + 1 && !stream->ended()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
   }
 
   VideoFile& file_;
@@ -166,7 +178,7 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   }
   VideoFile& file = *std::get<std::unique_ptr<VideoFile>>(created);
 
-  const int64_t sampleFrames = static_cast<int64_t>(sound.samples.size()) / sound.channels;
+  const int64_t sampleFrames = sound.lengthFrames();
   FrameClock clock(options.fps, FrameClock::framesFor(sampleFrames, sound.rate, options.fps));
   PictureQueue queue(queuedPictures, static_cast<size_t>(screenSize) * screenSize);
   Encoding encoding(file, queue, sound, options.fps, stop, progress, clock.totalFrames());

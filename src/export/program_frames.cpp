@@ -11,26 +11,13 @@
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/sound.h"
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 double secondsSince(SteadyClock::time_point start) {
   return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-void loadBeatArrays(const BeatSchedule& schedule) {
-  beatCount = static_cast<int32_t>(schedule.size());
-  beatVariety.clear();
-  beatDurations.clear();
-  beatPaintings.clear();
-  beatBrushes.clear();
-  for (const BeatRecord& beat : schedule) {
-    beatVariety.push_back(beat.fullVariety);
-    beatDurations.push_back(beat.duration);
-    beatPaintings.push_back(beat.painting);
-    beatBrushes.push_back(beat.brush);
-  }
 }
 
 // Thrown from the present hook to leave the program early; the headless run unwinds it like
@@ -108,7 +95,7 @@ FramesEnd drawProgramFrames(const ExportSong& song, uint32_t seed, FrameClock& c
 
   std::optional<int> status = run.run([&] {
     startUp();
-    loadBeatArrays(song.schedule);
+    setBeatArrays(song.schedule);
     // The music starts here, as the loader starts it, right before the first beat.
     handover.musicStarts();
     playSound(song.sound);

@@ -27,7 +27,6 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
   ScratchFolder folder;
   writeFile(folder / "song.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
   writeFile(folder / "song.script", encodeBeatScript({{0, 200, 0, 0}}));
-  writeFile(folder / "lonely.ogg", readFile(folder / "song.ogg"));
   writeFile(folder / "broken.ogg", readFile(folder / "song.ogg"));
   writeFile(folder / "broken.script", {1, 0, 0, 0, 0});
   std::filesystem::create_directory(folder / "taken.mp4");
@@ -51,8 +50,7 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
            Case{{"--export", out, song, "--loud"}, 2, "unknown option --loud"},
            Case{{"--export", out, song, song}, 2, "more than one song"},
            Case{{"--export", out, folder / "missing.ogg"}, 1, "cannot read"},
-           Case{{"--export", out, folder / "song.script"}, 1, "not an Ogg Vorbis file"},
-           Case{{"--export", out, folder / "lonely.ogg"}, 1, "lonely.script"},
+           Case{{"--export", out, folder / "song.script"}, 1, "cannot play"},
            Case{{"--export", out, folder / "broken.ogg"}, 1, "ends inside a block"},
            Case{{"--export", folder / "no/such/folder/out.mp4", song}, 1, "cannot write in"},
            Case{{"--export", folder / "taken.mp4", song}, 1, "is a folder"},
@@ -92,4 +90,13 @@ TEST(ExportOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.size, 1080);
   EXPECT_EQ(o.fps, 50);
   EXPECT_EQ(o.seed, 0xFFFFFFFFu);
+}
+
+TEST(ExportCommand, ASongWithoutABeatScriptGetsThePlayersAutomaticBeats) {
+  ScratchFolder folder;
+  writeFile(folder / "lonely.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
+  std::string said;
+  EXPECT_EQ(runWords({"--export", folder / "lonely.mkv", folder / "lonely.ogg", "--size", "64"}, said), 0) << said;
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"lonely.mkv", "lonely.ogg"}));
 }

@@ -14,7 +14,7 @@
 #include "app/program_files.h"
 #include "export/export_video.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/ogg_decode.h"
+#include "audio/ogg_decode.h"
 #include "platform/ogg_encode.h"
 #include "schedule/beat_schedule.h"
 #include "support/video_readback.h"
