@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libvorbis-dev libsndfile1-dev libgtk-3-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev zlib1g-dev
   console-setup-linux
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
   openbox dpkg-dev file
   clang libclang-rt-14-dev

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "app/song_paths.h"
 #include "app/song_playlist.h"
+#include "export/export_command.h"
 #include "platform/sdl/desktop.h"
 #include "platform/window.h"
 
@@ -18,6 +19,10 @@
 int main(int argc, char** argv) {
   constexpr ProgramKind kind = KALVORA_PLAY_ONLY ? ProgramKind::player : ProgramKind::recorder;
   const char* const name = kind == ProgramKind::player ? "kalvora" : "kalvora-recorder";
+  // An export is a run of its own, with options of its own (listed in the player's help).
+  if (kind == ProgramKind::player) {
+    if (auto status = runExportCommand(argc, argv)) return *status;
+  }
   const ParsedCommandLine parsed = parseCommandLine(kind, std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());

@@ -89,6 +89,7 @@ bool HeadlessBackend::openWindow(int width, int height, const std::string& capti
 
 void HeadlessBackend::present(const Canvas& canvas) {
   ++presentCount_;
+  if (onPresent) onPresent(now_, canvas);
   if (keepFrames || onFrame) {
     Frame frame{now_, canvas.grab(0, 0, canvas.width(), canvas.height())};
     if (!onFrame || onFrame(frame)) {

@@ -62,6 +62,9 @@ class HeadlessBackend : public Backend {
   // Called with every presented frame before it is stored (return false to drop it).
   std::function<bool(const Frame&)> onFrame;
   bool keepFrames = true;
+  // Called with the canvas itself at every present, before onFrame: a reader that copies only
+  // what it needs saves grabbing a whole picture per frame.
+  std::function<void(int32_t time, const Canvas& canvas)> onPresent;
   // Called at every sleep with the target time, e.g. to simulate slow frames.
   int32_t drawCostPerFrame = 0;  // ms the virtual clock moves on at each present
 

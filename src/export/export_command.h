@@ -1,0 +1,8 @@
+#pragma once
+// `kalvora --export OUT [SONG] [--size N] [--fps 30|50|60] [--seed S]` on the terminal: a progress
+// bar on stderr when it is a terminal, one English line on stderr for anything that goes wrong.
+// Exit status 0 written, 2 bad arguments, 1 failure, 130 stopped by Ctrl-C (nothing written).
+#include <optional>
+
+// The exit status, or nullopt when the words do not ask for an export.
+std::optional<int> runExportCommand(int argc, char** argv);

@@ -1,0 +1,212 @@
+#include "export/export_video.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "app/screen.h"
+#include "audio/audio_mixer.h"
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+// Enough for the encoder to take the next picture while the program draws the one after.
+constexpr int queuedPictures = 4;
+
+// The file grows under a hidden name in OUT's folder, so the rename that completes it stays on
+// one file system and nothing ever stands at OUT half written.
+struct PartFile {
+  std::string path;
+  std::string error;
+
+  explicit PartFile(const std::filesystem::path& out) {
+    std::error_code code;
+    if (std::filesystem::is_directory(out, code)) {
+      error = out.string() + " is a folder";
+      return;
+    }
+    std::filesystem::path folder = out.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string hidden = ".";
+    hidden += out.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (folder / hidden).string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+      error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
+      return;
+    }
+    // mkstemp makes it private; the finished video gets the mode a new file normally gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    path = pattern;
+  }
+  ~PartFile() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+  bool moveTo(const std::filesystem::path& out) {
+    if (std::rename(path.c_str(), out.c_str()) != 0) {
+      error = "cannot write " + out.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    path.clear();
+    return true;
+  }
+};
+
+uint32_t clockSeed() {
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+// The encoding thread: pictures from the queue in order, each preceded by the music up to the
+// end of its frames, so the muxer gets both streams side by side.
+class Encoding {
+ public:
+  Encoding(VideoFile& file, PictureQueue& queue, const Sound& sound, int fps, const std::atomic<bool>& stop,
+           const ExportProgress& progress, int64_t totalFrames)
+      : file_(file), queue_(queue), sound_(sound), fps_(fps), stop_(stop), progress_(progress),
+        totalFrames_(totalFrames), mixer_(sound.rate, sound.channels) {}
+
+  void run(const SoundPtr& soundPtr) {
+    mixer_.start(soundPtr, false);
+    const int64_t sampleFrames = sound_.lengthFrames();
+    int64_t written = 0;
+    for (;;) {
+      auto waitStart = SteadyClock::now();
+      std::optional<QueuedPicture> picture = queue_.pop();
+      idle += std::chrono::duration<double>(SteadyClock::now() - waitStart).count();
+      if (!picture) break;
+      if (stop_) {
+        queue_.cancel();
+        return;
+      }
+      const int64_t end = picture->firstFrame + picture->count;
+      bool good = writeMusicUntil(std::min(sampleFrames, (end * sound_.rate + fps_ - 1) / fps_)) &&
+                  file_.writePicture(queue_.pixels(picture->slot), picture->firstFrame, picture->count);
+      queue_.release(picture->slot);
+      if (!good) {
+        failed = true;
+        queue_.cancel();
+        return;
+      }
+      written = end;
+      if (progress_) progress_(written, totalFrames_);
+    }
+    if (queue_.cancelled()) return;
+    failed = !writeMusicUntil(sampleFrames) || !file_.finish();
+  }
+
+  bool failed = false;
+  double idle = 0;
+
+ private:
+  bool writeMusicUntil(int64_t sampleFrame) {
+    constexpr int block = 4096;
+    while (musicWritten_ < sampleFrame) {
+      int frames = static_cast<int>(std::min<int64_t>(block, sampleFrame - musicWritten_));
+      music_.resize(static_cast<size_t>(frames) * sound_.channels);
+      waitForDecodedFrames(frames);
+      mixer_.mix(music_.data(), frames);
+      if (!file_.writeAudio(music_.data(), frames)) return false;
+      musicWritten_ += frames;
+    }
+    return true;
+  }
+
+  // The mixer plays what the song's decoding thread has ready and stands in silence for the
+  // rest, as a sound card must; a file has time to wait for it. One frame more for the
+  // mixer's interpolation.
+  void waitForDecodedFrames(int frames) {
+    const StreamSource* stream = sound_.stream.get();
+    if (!stream) return;
+    while (stream->available() < static_cast<uint64_t>(frames) + 1 && !stream->ended()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  VideoFile& file_;
+  PictureQueue& queue_;
+  const Sound& sound_;
+  int fps_;
+  const std::atomic<bool>& stop_;
+  const ExportProgress& progress_;
+  int64_t totalFrames_;
+  AudioMixer mixer_;
+  std::vector<int16_t> music_;
+  int64_t musicWritten_ = 0;
+};
+}  // namespace
+
+ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& stop, const ExportProgress& progress) {
+  const auto start = SteadyClock::now();
+  ExportReport report;
+  auto loaded = loadExportSong(options.song);
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    report.error = *error;
+    return report;
+  }
+  const ExportSong& song = std::get<ExportSong>(loaded);
+  const Sound& sound = *song.sound;
+
+  PartFile part(options.out);
+  if (!part.error.empty()) {
+    report.error = part.error;
+    return report;
+  }
+  VideoFileSettings settings;
+  settings.container = *containerFor(options.out);
+  settings.sourceSize = screenSize;
+  settings.size = options.size;
+  settings.fps = options.fps;
+  settings.audioRate = sound.rate;
+  settings.audioChannels = sound.channels;
+  auto created = VideoFile::create(part.path, settings);
+  if (auto* error = std::get_if<std::string>(&created)) {
+    report.error = *error;
+    return report;
+  }
+  VideoFile& file = *std::get<std::unique_ptr<VideoFile>>(created);
+
+  const int64_t sampleFrames = sound.lengthFrames();
+  FrameClock clock(options.fps, FrameClock::framesFor(sampleFrames, sound.rate, options.fps));
+  PictureQueue queue(queuedPictures, static_cast<size_t>(screenSize) * screenSize);
+  Encoding encoding(file, queue, sound, options.fps, stop, progress, clock.totalFrames());
+  std::thread encoder([&] { encoding.run(song.sound); });
+
+  FramesEnd drawn = drawProgramFrames(song, options.seed.value_or(clockSeed()), clock, queue, stop,
+                                      report.times.drawing);
+  if (drawn == FramesEnd::complete) {
+    queue.finish();
+  } else {
+    queue.cancel();
+  }
+  encoder.join();
+
+  report.frames = clock.totalFrames();
+  report.times.encoding = file.seconds();
+  report.times.encoderIdle = encoding.idle;
+  report.times.wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+  if (stop) {
+    report.result = ExportReport::Result::stopped;
+  } else if (encoding.failed) {
+    report.error = file.error();
+  } else if (drawn == FramesEnd::programEnded) {
+    report.error = "the animation ended before the song did";
+  } else if (part.moveTo(options.out)) {
+    report.result = ExportReport::Result::written;
+  } else {
+    report.error = part.error;
+  }
+  return report;
+}

@@ -1,0 +1,102 @@
+// The export's command line: exit statuses and the one line on stderr for each bad argument and
+// each failure, with nothing left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_files.h"
+#include "export/export_command.h"
+#include "export/export_options.h"
+#include "platform/ogg_encode.h"
+#include "schedule/beat_schedule.h"
+
+namespace {
+int runWords(std::vector<std::string> words, std::string& stderrText) {
+  words.insert(words.begin(), "kalvora");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  testing::internal::CaptureStderr();
+  const std::optional<int> status = runExportCommand(static_cast<int>(argv.size()), argv.data());
+  stderrText = testing::internal::GetCapturedStderr();
+  return status.value_or(-1);
+}
+}  // namespace
+
+TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
+  ScratchFolder folder;
+  writeFile(folder / "song.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
+  writeFile(folder / "song.script", encodeBeatScript({{0, 200, 0, 0}}));
+  writeFile(folder / "broken.ogg", readFile(folder / "song.ogg"));
+  writeFile(folder / "broken.script", {1, 0, 0, 0, 0});
+  std::filesystem::create_directory(folder / "taken.mp4");
+  const std::vector<std::string> before = folder.names();
+
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    const char* says;
+  };
+  const std::string song = folder / "song.ogg";
+  const std::string out = folder / "out.mp4";
+  for (const Case& c : {
+           Case{{"--export", folder / "out.avi", song}, 2, "name it .mp4, .webm or .mkv"},
+           Case{{"--export"}, 2, "--export needs a value"},
+           Case{{song, "--export", ""}, 2, "--export needs the name"},
+           Case{{"--export", out, song, "--size", "641"}, 2, "--size takes an even number"},
+           Case{{"--export", out, song, "--size", "32"}, 2, "--size takes an even number"},
+           Case{{"--export", out, song, "--fps", "24"}, 2, "--fps takes 30, 50 or 60"},
+           Case{{"--export", out, song, "--seed", "x1"}, 2, "--seed takes"},
+           Case{{"--export", out, song, "--loud"}, 2, "unknown option --loud"},
+           Case{{"--export", out, song, song}, 2, "more than one song"},
+           Case{{"--export", out, folder / "missing.ogg"}, 1, "cannot read"},
+           Case{{"--export", out, folder / "song.script"}, 1, "cannot play"},
+           Case{{"--export", out, folder / "broken.ogg"}, 1, "ends inside a block"},
+           Case{{"--export", folder / "no/such/folder/out.mp4", song}, 1, "cannot write in"},
+           Case{{"--export", folder / "taken.mp4", song}, 1, "is a folder"},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    std::string said;
+    EXPECT_EQ(runWords(c.words, said), c.status);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(said.starts_with("kalvora: ")) << said;
+    EXPECT_EQ(folder.names(), before);
+  }
+}
+
+TEST(ExportCommand, WordsWithoutExportLeaveThePlayerAlone) {
+  std::string said;
+  EXPECT_EQ(runWords({}, said), -1);
+  EXPECT_EQ(runWords({"--size", "800"}, said), -1);
+}
+
+TEST(ExportOptions, DefaultsAndEveryOption) {
+  const std::vector<std::string> plain = {"--export", "a.webm"};
+  auto parsed = parseExportOptions(plain);
+  ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed));
+  const ExportOptions& defaults = std::get<ExportOptions>(parsed);
+  EXPECT_EQ(defaults.song, "");
+  EXPECT_EQ(defaults.size, 640);
+  EXPECT_EQ(defaults.fps, 60);
+  EXPECT_FALSE(defaults.seed);
+
+  const std::vector<std::string> all = {"--size", "1080", "x.ogg", "--fps", "50", "--seed", "-1", "--export", "b.MP4"};
+  parsed = parseExportOptions(all);
+  ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed));
+  const ExportOptions& o = std::get<ExportOptions>(parsed);
+  EXPECT_EQ(o.out, "b.MP4");
+  EXPECT_EQ(o.song, "x.ogg");
+  EXPECT_EQ(o.size, 1080);
+  EXPECT_EQ(o.fps, 50);
+  EXPECT_EQ(o.seed, 0xFFFFFFFFu);
+}
+
+TEST(ExportCommand, ASongWithoutABeatScriptGetsThePlayersAutomaticBeats) {
+  ScratchFolder folder;
+  writeFile(folder / "lonely.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
+  std::string said;
+  EXPECT_EQ(runWords({"--export", folder / "lonely.mkv", folder / "lonely.ogg", "--size", "64"}, said), 0) << said;
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"lonely.mkv", "lonely.ogg"}));
+}

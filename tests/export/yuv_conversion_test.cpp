@@ -1,0 +1,55 @@
+// The export's own colour conversion agrees with swscale's, whose coefficients the file is tagged with.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "export/yuv_conversion.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+TEST(YuvConversion, AgreesWithSwscaleWithinOneLevel) {
+  // Blocks of 2 x 2 pixels of one colour each, so every way of placing the chroma samples gives
+  // the same answer; black, white and the primaries among them to reach the ends of the range.
+  constexpr int side = 64;
+  std::vector<uint32_t> pixels(side * side);
+  const uint32_t fixed[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080};
+  uint32_t state = 12345;
+  for (int by = 0; by < side / 2; ++by) {
+    for (int bx = 0; bx < side / 2; ++bx) {
+      state = state * 1664525u + 1013904223u;
+      const int block = by * side / 2 + bx;
+      const uint32_t colour = block < 6 ? fixed[block] : 0xFF000000u | (state >> 8);
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) pixels[static_cast<size_t>((2 * by + dy) * side + 2 * bx + dx)] = colour;
+    }
+  }
+
+  std::vector<uint8_t> y(side * side), u(side * side / 4), v(side * side / 4);
+  convertToYuv420(pixels.data(), side, {y.data(), u.data(), v.data(), side, side / 2, side / 2});
+
+  std::vector<uint8_t> sy(side * side), su(side * side / 4), sv(side * side / 4);
+  SwsContext* sws = sws_getContext(side, side, AV_PIX_FMT_BGRA, side, side, AV_PIX_FMT_YUV420P,
+                                   SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  ASSERT_NE(sws, nullptr);
+  const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(pixels.data())};
+  const int inStride[1] = {side * 4};
+  uint8_t* out[3] = {sy.data(), su.data(), sv.data()};
+  const int outStride[3] = {side, side / 2, side / 2};
+  sws_scale(sws, in, inStride, 0, side, out, outStride);
+  sws_freeContext(sws);
+
+  struct Plane {
+    const char* name;
+    const std::vector<uint8_t>& ours;
+    const std::vector<uint8_t>& theirs;
+  };
+  for (const Plane& p : {Plane{"Y", y, sy}, Plane{"U", u, su}, Plane{"V", v, sv}}) {
+    SCOPED_TRACE(p.name);
+    for (size_t i = 0; i < p.ours.size(); ++i) {
+      ASSERT_LE(std::abs(p.ours[i] - p.theirs[i]), 1) << "sample " << i;
+    }
+  }
+}
