@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 set(KALVORA_INSTALL_DIR lib/kalvora)
 
 install(TARGETS kalvora kalvora-recorder RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
+install(TARGETS kalvora-beats RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
+install(FILES docs/kalvora-beats.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${KALVORA_MEDIA_DIR} DESTINATION ${KALVORA_INSTALL_DIR} OPTIONAL)
 install(FILES packaging/kalvora.desktop packaging/kalvora-recorder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -13,7 +15,7 @@ if(KALVORA_ICON)
           RENAME kalvora.png)
 endif()
 
-foreach(program kalvora kalvora-recorder)
+foreach(program kalvora kalvora-recorder kalvora-beats)
   install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(MAKE_DIRECTORY \"\${bin}\")
