@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/song_schedule.h"
-#include "autoscript/sndfile_song.h"
+#include "audio/decoder.h"
 #include "autoscript/song_file_schedule.h"
 
 namespace {
@@ -22,19 +22,29 @@ void DecodeAndAnalyse(benchmark::State& state) {
 BENCHMARK(DecodeAndAnalyse)->Unit(benchmark::kMillisecond);
 
 void AnalyseDecodedSamples(benchmark::State& state) {
-  SndfileSong song(songPath);
-  std::vector<float> samples;
-  std::vector<float> block(16384);
-  while (size_t n = song.readMono(block)) samples.insert(samples.end(), block.begin(), block.begin() + n);
+  OpenedDecoder opened = openDecoder(songPath);
+  Decoder& song = *opened.decoder;
+  const auto channels = static_cast<size_t>(song.channels());
+  std::vector<float> samples(16384 * channels);
+  for (size_t at = 0;;) {
+    const long n = song.read(samples.data() + at, static_cast<long>((samples.size() - at) / channels));
+    if (n <= 0) {
+      samples.resize(at);
+      break;
+    }
+    at += static_cast<size_t>(n) * channels;
+    if (samples.size() - at < 16384 * channels) samples.resize(samples.size() * 2);
+  }
+  constexpr size_t blockSamples = 16384;
   for (auto _ : state) {
-    ScheduleMaker maker(song.sampleRate());
-    for (size_t at = 0; at < samples.size(); at += block.size()) {
-      maker.push(std::span(samples).subspan(at, std::min(block.size(), samples.size() - at)));
+    ScheduleMaker maker(song.rate());
+    for (size_t at = 0; at < samples.size(); at += blockSamples * channels) {
+      maker.pushInterleaved(std::span(samples).subspan(at, std::min(blockSamples * channels, samples.size() - at)), channels);
     }
     BeatSchedule schedule = maker.finish();
     benchmark::DoNotOptimize(schedule.data());
   }
-  state.counters["song_seconds"] = static_cast<double>(samples.size()) / song.sampleRate();
+  state.counters["song_seconds"] = static_cast<double>(samples.size() / channels) / song.rate();
 }
 BENCHMARK(AnalyseDecodedSamples)->Unit(benchmark::kMillisecond);
 }  // namespace

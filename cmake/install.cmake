@@ -7,6 +7,7 @@ install(TARGETS kalvora kalvora-recorder RUNTIME DESTINATION ${KALVORA_INSTALL_D
 install(TARGETS kalvora-beats RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
 install(FILES docs/kalvora-beats.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${KALVORA_MEDIA_DIR} DESTINATION ${KALVORA_INSTALL_DIR} OPTIONAL)
+install(FILES docs/kalvora.1 docs/kalvora-recorder.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/kalvora.desktop packaging/kalvora-recorder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # KALVORA_ICON is the icon tools/snapshot paints at build time.

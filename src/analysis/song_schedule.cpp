@@ -46,6 +46,18 @@ void ScheduleMaker::push(std::span<const float> mono) {
   levels_.add(mono);
 }
 
+void ScheduleMaker::pushInterleaved(std::span<const float> samples, size_t channels) {
+  if (channels <= 1) return push(samples);
+  const size_t frames = samples.size() / channels;
+  mono_.resize(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    float sum = 0;
+    for (size_t c = 0; c < channels; ++c) sum += samples[i * channels + c];
+    mono_[i] = sum / static_cast<float>(channels);
+  }
+  push(mono_);
+}
+
 BeatSchedule ScheduleMaker::finish() {
   levels_.finish();
   return scheduleFromAnalysis(tracker_.finish(), levels_.frames(), levels_.frameSeconds());

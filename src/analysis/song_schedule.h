@@ -18,12 +18,15 @@ class ScheduleMaker {
   explicit ScheduleMaker(double sampleRate);
   // The next samples, mono, nominally in [-1, 1].
   void push(std::span<const float> mono);
+  // The next frames of interleaved samples, mixed to mono by their mean.
+  void pushInterleaved(std::span<const float> samples, size_t channels);
   // The schedule of everything pushed; nothing may be pushed afterwards.
   BeatSchedule finish();
 
  private:
   BeatTracker tracker_;
   BandLevels levels_;
+  std::vector<float> mono_;
 };
 
 // The schedule for tracked beats and band levels (the second half of ScheduleMaker::finish).

@@ -19,7 +19,7 @@ void nextVeil() {
   veilIndex = veilIndex % 6 + 1;
 }
 
-void playLoadedBeats(const BeatAnimator& animate) {
+void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
   const int32_t n = beatCount;
   // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
   // new veil every 16 beats.
@@ -33,7 +33,12 @@ void playLoadedBeats(const BeatAnimator& animate) {
     beatStart = elapsedMillis(beatOverrun, entered);
     if (i == 0) scheduled = beatStart;
     logBeatStart(i, beatStart, scheduled, entered);
-    if (sectionMarks ? i == 0 || beatVariety[i] == sectionStartMark : i % 16 == 0) nextVeil();
+    const bool startsVeil = sectionMarks ? i == 0 || beatVariety[i] == sectionStartMark : i % 16 == 0;
+    if (i == 0 && carryPicture) {
+      veilIndex = veilIndex % 6 + 1;
+    } else if (startsVeil) {
+      nextVeil();
+    }
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
     beatOverrun = elapsedMillis(beatDurations[i], elapsedMillis(beatStart, millisecs()));
     scheduled = static_cast<int32_t>(static_cast<uint32_t>(scheduled) + static_cast<uint32_t>(beatDurations[i]));  // mod 2^32
@@ -42,7 +47,9 @@ void playLoadedBeats(const BeatAnimator& animate) {
   flushMouse();
 }
 
-void playBeats() {
-  loadBeatScript(defaultScriptPath);
-  playLoadedBeats(animateBeat);
+void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture) {
+  setBeatArrays(schedule);
+  playLoadedBeats(animate, carryPicture);
 }
+
+void playBeats() { playSchedule(loadBeatScript(defaultScriptPath), animateBeat); }

@@ -4,6 +4,7 @@
 #include "animation/palette.h"
 #include "app/beat_player.h"
 #include "app/screen.h"
+#include "app/song_playlist.h"
 #include "images/brush_images.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
@@ -45,8 +46,9 @@ void idleLoop() {
 }
 
 void runProgram(bool playOnly) {
+  // The recorder plays the song just recorded, not the bundled one.
+  if (!playOnly) return recordAndPlay("");
   startUp();
-  if (!playOnly) recordBeats();
   playBeats();
   idleLoop();
 }

@@ -3,20 +3,27 @@
 #include <vector>
 
 #include "analysis/song_schedule.h"
-#include "autoscript/sndfile_song.h"
+#include "audio/decoder.h"
 
 ScheduleResult analyseSongFile(const std::string& path, const ProgressReport& progress) {
-  SndfileSong song(path);
-  if (!song.isOpen()) return {{}, "cannot read " + path + " as a song: " + song.error()};
+  OpenedDecoder opened = openDecoder(path);
+  if (!opened.decoder) return {{}, opened.error};
+  Decoder& song = *opened.decoder;
 
-  ScheduleMaker maker(song.sampleRate());
-  std::vector<float> block(16384);
-  long long read = 0;
-  while (size_t n = song.readMono(block)) {
-    maker.push(std::span(block).first(n));
-    read += static_cast<long long>(n);
-    if (progress && song.frames() > 0) progress(static_cast<double>(read) / static_cast<double>(song.frames()));
+  ScheduleMaker maker(song.rate());
+  constexpr long blockFrames = 16384;
+  const auto channels = static_cast<size_t>(song.channels());
+  std::vector<float> interleaved(blockFrames * channels);
+  int64_t read = 0;
+  for (;;) {
+    const long n = song.read(interleaved.data(), blockFrames);
+    if (n < 0) return {{}, "cannot decode " + path + ": the file is damaged"};
+    if (n == 0) break;
+    maker.pushInterleaved(std::span(interleaved).first(static_cast<size_t>(n) * channels), channels);
+    read += n;
+    if (progress && song.lengthFrames() > 0) {
+      progress(static_cast<double>(read) / static_cast<double>(song.lengthFrames()));
+    }
   }
-  if (!song.error().empty()) return {{}, "cannot decode " + path + ": " + song.error()};
   return {maker.finish(), {}};
 }

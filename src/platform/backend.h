@@ -33,6 +33,9 @@ class Backend {
   // Starts the sound on a new channel, paused or playing.
   virtual ChannelId startChannel(const SoundPtr& sound, bool paused) = 0;
   virtual void resumeChannel(ChannelId channel) = 0;
+  virtual void stopChannel(ChannelId channel) = 0;
+  // True once the channel has played to its end or was stopped.
+  virtual bool channelFinished(ChannelId channel) = 0;
 
   [[noreturn]] virtual void endProgram(int status) = 0;
 };

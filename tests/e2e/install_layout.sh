@@ -35,6 +35,9 @@ for entry in kalvora kalvora-recorder; do
   desktop-file-validate "$entries/$entry.desktop" || e2e_fail "$entry.desktop does not validate"
   grep -qx "Icon=kalvora" "$entries/$entry.desktop" || e2e_fail "$entry.desktop names another icon"
 done
+man1="$prefix/share/man/man1"
+grep -q '^\.TH KALVORA 1' "$man1/kalvora.1" || e2e_fail "no man page for kalvora"
+grep -qx '\.so man1/kalvora\.1' "$man1/kalvora-recorder.1" || e2e_fail "no man page for kalvora-recorder"
 icon="$prefix/share/icons/hicolor/128x128/apps/kalvora.png"
 [ -f "$icon" ] || e2e_fail "no icon at $icon"
 [ "$(identify -format '%w x %h %[channels]' "$icon")" = "128 x 128 srgba" ] ||

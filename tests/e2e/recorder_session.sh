@@ -83,8 +83,8 @@ for ((i = 0; i < records; i++)); do
   [ ${error#-} -gt $worst ] && worst=${error#-}
 done
 
-# Playback follows in the same window, from the default beat script beside the program: the
-# picture moves on from the info screen.
+# Playback of the song just recorded, with its new beats, follows in the same window: the picture
+# moves on from the info screen.
 deadline=$((SECONDS + 20))
 while :; do
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended after recording, before Escape"

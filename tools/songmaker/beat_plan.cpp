@@ -59,8 +59,8 @@ std::vector<BeatRecord> plainSection(const Section& s) {
 
 }  // namespace
 
-std::vector<BeatRecord> planBeats() {
-  std::vector<BeatRecord> beats;
+BeatSchedule planBeats() {
+  BeatSchedule beats;
   for (const Section& s : arrangement()) {
     std::vector<BeatRecord> section = plainSection(s);
     if (s.fill) {
@@ -76,22 +76,6 @@ std::vector<BeatRecord> planBeats() {
     beats.insert(beats.end(), section.begin(), section.end());
   }
   return beats;
-}
-
-std::vector<std::uint8_t> encodeBeatScript(const std::vector<BeatRecord>& beats) {
-  std::vector<std::uint8_t> bytes;
-  auto put32 = [&](std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-  };
-  put32(static_cast<std::int32_t>(beats.size()));
-  for (const BeatRecord& b : beats) {
-    bytes.push_back(b.fullVariety);
-    put32(b.durationMs);
-    bytes.push_back(b.painting);
-    bytes.push_back(b.brush);
-  }
-  return bytes;
 }
 
 }  // namespace songmaker

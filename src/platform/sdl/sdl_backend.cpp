@@ -216,6 +216,8 @@ void SdlBackend::notify(const std::string& caption, const std::string& text, boo
 ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
 
 void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
+void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
+bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
 void SdlBackend::endProgram(int status) {
   audio_.close();

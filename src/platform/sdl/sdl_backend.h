@@ -25,6 +25,8 @@ class SdlBackend : public Backend {
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void stopChannel(ChannelId channel) override;
+  bool channelFinished(ChannelId channel) override;
   [[noreturn]] void endProgram(int status) override;
 
  private:
