@@ -8,8 +8,7 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
   clang libclang-rt-14-dev
-  libqm-dsp-dev
-  libsndfile1-dev libssl-dev
+  libqm-dsp-dev libsndfile1-dev libssl-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 run apt-get update

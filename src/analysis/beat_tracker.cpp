@@ -9,8 +9,9 @@
 
 namespace {
 
-// Below this the onsets repeat no better than noise does: the beats would be a guess.
-constexpr double leastClarity = 0.1;
+// Below this the onsets repeat no better than noise does (white noise reaches about 0.1): the
+// beats would be a guess.
+constexpr double leastClarity = 0.2;
 constexpr double fallbackBpm = 120.0;
 
 // Beats every period from the start, and at least one, at the period, even when the music is

@@ -3,6 +3,8 @@
 #include <qm-dsp/dsp/transforms/FFT.h>
 
 #include <algorithm>
+#include <array>
+#include <complex>
 #include <cmath>
 
 namespace {
@@ -32,9 +34,13 @@ std::vector<size_t> bandEdges(double sampleRate, size_t frameLength) {
 }
 
 constexpr float pi = 3.14159265358979323846f;
-// Log compression: a band at -60 dB of a full-scale sine still counts, a loud one does not
-// swamp the rest.
-constexpr double compression = 1000.0;
+// Two views of the same bands: nearly linear, where the loudest notes (a kick, a bass note, a
+// chord hit) dominate, and nearly logarithmic, where a soft note counts as much as a loud one.
+// Each alone loses some songs' beats to the off-beats; together they lose fewer.
+constexpr std::array<double, 2> compressions{10.0, 100000.0};
+// What each view adds to the strength once scaled to a mean of 1: the two compressions, then the
+// complex-domain deviation, which finds the beat of swung and drumless songs more often.
+constexpr std::array<double, compressions.size() + 1> riseWeights{1.0, 1.0, 3.0};
 
 }  // namespace
 
@@ -52,8 +58,13 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       windowed_(frameLength_),
       magnitude_(frameLength_),
       bandStart_(bandEdges(sampleRate, frameLength_)),
-      bands_(bandStart_.size() - 1),
-      previousBands_(bandStart_.size() - 1, 0.0f),
+      bands_(compressions.size() * (bandStart_.size() - 1)),
+      previousBands_(compressions.size() * (bandStart_.size() - 1), 0.0f),
+      rises_(compressions.size() + 1),
+      real_(frameLength_),
+      imag_(frameLength_),
+      previousSpectrum_(2 * (frameLength_ / 2 + 1)),
+      previousMagnitude_(2 * (frameLength_ / 2 + 1), 0.0),
       fft_(std::make_unique<Fft>(static_cast<int>(frameLength_))) {
   for (size_t i = 0; i < frameLength_; ++i)
     window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
@@ -65,7 +76,9 @@ void OnsetEnvelope::push(std::span<const float> samples) {
   samplesPushed_ += samples.size();
   while (!samples.empty()) {
     const size_t take = std::min(samples.size(), frameLength_ - filled_);
-    std::copy_n(samples.begin(), take, frame_.begin() + filled_);
+    // A damaged decoder's NaN or infinity would poison every later frame: it counts as silence.
+    std::transform(samples.begin(), samples.begin() + take, frame_.begin() + filled_,
+                   [](float s) { return std::isfinite(s) ? s : 0.0f; });
     filled_ += take;
     samples = samples.subspan(take);
     if (filled_ == frameLength_) {
@@ -78,22 +91,59 @@ void OnsetEnvelope::push(std::span<const float> samples) {
 
 void OnsetEnvelope::analyseFrame() {
   for (size_t i = 0; i < frameLength_; ++i) windowed_[i] = frame_[i] * window_[i];
-  fft_->real.forwardMagnitude(windowed_.data(), magnitude_.data());
-  // A full-scale sine through the Hann window peaks at a quarter of the frame length.
-  const double scale = compression * 4.0 / frameLength_;
-  for (size_t b = 0; b + 1 < bandStart_.size(); ++b) {
+  fft_->real.forward(windowed_.data(), real_.data(), imag_.data());
+  const size_t bins = frameLength_ / 2 + 1;
+  for (size_t k = 0; k < bins; ++k) magnitude_[k] = std::sqrt(real_[k] * real_[k] + imag_[k] * imag_[k]);
+  // Complex-domain deviation: how far each bin is from where its magnitude and steadily turning
+  // phase would have taken it (the last value turned once more by the last turn), counted where
+  // the bin grows. Soft pitched notes that change no band's level much still turn the phase.
+  double deviation = 0;
+  for (size_t k = 1; k + 1 < bins; ++k) {
+    const std::complex<double> one = previousSpectrum_[k], two = previousSpectrum_[bins + k];
+    const double m1 = previousMagnitude_[k], m2 = previousMagnitude_[bins + k];
+    if (magnitude_[k] < m1) continue;
+    const std::complex<double> predicted = m1 > 0 && m2 > 0 ? one * one * std::conj(two) / (m1 * m2) : one;
+    const double dr = real_[k] - predicted.real(), di = imag_[k] - predicted.imag();
+    deviation += std::sqrt(dr * dr + di * di);
+  }
+  std::copy_n(previousSpectrum_.begin(), bins, previousSpectrum_.begin() + bins);
+  std::copy_n(previousMagnitude_.begin(), bins, previousMagnitude_.begin() + bins);
+  for (size_t k = 0; k < bins; ++k) previousSpectrum_[k] = {real_[k], imag_[k]};
+  std::copy_n(magnitude_.begin(), bins, previousMagnitude_.begin());
+  rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
+  const size_t n = bandStart_.size() - 1;
+  for (size_t b = 0; b < n; ++b) {
     double sum = 0;
     for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += magnitude_[k];
-    bands_[b] = static_cast<float>(std::log1p(scale * sum / (bandStart_[b + 1] - bandStart_[b])));
+    // A full-scale sine through the Hann window peaks at a quarter of the frame length.
+    const double level = sum / (bandStart_[b + 1] - bandStart_[b]) * 4.0 / frameLength_;
+    for (size_t c = 0; c < compressions.size(); ++c)
+      bands_[c * n + b] = static_cast<float>(std::log1p(compressions[c] * level));
   }
-  float rise = 0;
-  const size_t n = bands_.size();
-  for (size_t b = 0; b < n; ++b) {
-    float before = previousBands_[b];
-    if (b > 0) before = std::max(before, previousBands_[b - 1]);
-    if (b + 1 < n) before = std::max(before, previousBands_[b + 1]);
-    rise += std::max(0.0f, bands_[b] - before);
+  for (size_t c = 0; c < compressions.size(); ++c) {
+    const float* now = &bands_[c * n];
+    const float* before = &previousBands_[c * n];
+    float rise = 0;
+    for (size_t b = 0; b < n; ++b) {
+      float was = before[b];
+      if (b > 0) was = std::max(was, before[b - 1]);
+      if (b + 1 < n) was = std::max(was, before[b + 1]);
+      rise += std::max(0.0f, now[b] - was);
+    }
+    rises_[c].push_back(rise);
   }
-  strength_.push_back(rise);
   previousBands_.swap(bands_);
+}
+
+std::vector<float> OnsetEnvelope::strength() const {
+  std::vector<float> sum(rises_[0].size(), 0.0f);
+  for (size_t r = 0; r < rises_.size(); ++r) {
+    const auto& rise = rises_[r];
+    double total = 0;
+    for (float v : rise) total += v;
+    if (total <= 0) continue;
+    const auto scale = static_cast<float>(riseWeights[r] * rise.size() / total);
+    for (size_t i = 0; i < rise.size(); ++i) sum[i] += rise[i] * scale;
+  }
+  return sum;
 }

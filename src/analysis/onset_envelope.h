@@ -1,11 +1,13 @@
 #pragma once
 // The onset envelope: how strongly something starts in each short frame of the music. Log-
 // compressed band energies, compared with the previous frame widened by one band on each side
-// (so vibrato and glides do not count as new notes), summed over the rises only.
+// (so vibrato and glides do not count as new notes), summed over the rises only; plus how far
+// the spectrum's bins stray from where their magnitude and phase were heading.
 //
-// Streamed: samples go in blocks of any size; the state is one frame of samples and one frame of
-// bands. The FFT is the QM DSP library's (KissFFT inside: plain scalar code, so every machine
+// Streamed: samples go in blocks of any size; the state is one frame of samples and two frames
+// of spectrum. The FFT is the QM DSP library's (KissFFT inside: plain scalar code, so every machine
 // computes the same values).
+#include <complex>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -19,8 +21,9 @@ class OnsetEnvelope {
   OnsetEnvelope& operator=(const OnsetEnvelope&) = delete;
 
   void push(std::span<const float> samples);
-  // The strength of every whole frame pushed so far; frame k starts at sample k * hopSamples().
-  const std::vector<float>& strength() const { return strength_; }
+  // The strength of every whole frame pushed so far, with a mean of 1 over the song; frame k
+  // starts at sample k * hopSamples().
+  std::vector<float> strength() const;
   size_t hopSamples() const { return hop_; }
   size_t frameSamples() const { return frameLength_; }
   double sampleRate() const { return sampleRate_; }
@@ -37,8 +40,11 @@ class OnsetEnvelope {
   size_t filled_ = 0;
   std::vector<double> windowed_, magnitude_;
   std::vector<size_t> bandStart_;  // bins [bandStart_[b], bandStart_[b + 1]) make band b
-  std::vector<float> bands_, previousBands_;
-  std::vector<float> strength_;
+  std::vector<float> bands_, previousBands_;  // each compression's bands, one after the other
+  std::vector<std::vector<float>> rises_;     // each compression's summed rises, a value a frame
+  std::vector<double> real_, imag_;
+  std::vector<std::complex<double>> previousSpectrum_;  // the last frame's bins, then the one before
+  std::vector<double> previousMagnitude_;               // their magnitudes, likewise
   size_t samplesPushed_ = 0;
   struct Fft;
   std::unique_ptr<Fft> fft_;

@@ -10,10 +10,14 @@ constexpr double windowSeconds = 8.0;
 constexpr double stepSeconds = 1.0;
 constexpr double slowestBpm = 40.0, fastestBpm = 240.0;
 constexpr int periodStates = 120;
-// Listeners tap near 120 BPM when the music allows either of two levels.
-constexpr double preferredBpm = 120.0, preferenceOctaves = 1.0;
+// Where the music allows two levels, the one nearer this tempo is the beat. Listeners' taps centre
+// near 120 BPM; 140 keeps lively songs (160 to 200 BPM) from being heard at half speed.
+constexpr double preferredBpm = 140.0, preferenceOctaves = 1.0;
 // A change of tempo costs this much per octave between two windows.
 constexpr double jumpCostPerOctave = 40.0;
+// How much the half beat counts next to the comb of whole beats: a true beat is usually split in
+// two by the notes between, a dotted one (three eighths) is not.
+constexpr double halfBeatWeight = 0.5;
 
 double bpmOfState(int s) {
   return fastestBpm * std::pow(slowestBpm / fastestBpm, s / (periodStates - 1.0));
@@ -84,6 +88,8 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
         sum += w * peakNear(acf, periods[s] * k);
         weight += w;
       }
+      sum += halfBeatWeight * peakNear(acf, periods[s] / 2);
+      weight += halfBeatWeight;
       salience[s] = weight > 0 ? std::max(0.0, sum / weight) : 0.0;
       if (periods[s] + 1 < acf.size()) best = std::max(best, peakNear(acf, periods[s]));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The tempo over time, read from the onset envelope: in windows of a few seconds, how well each
-// beat period lines the onsets up with themselves one, two, three and four beats later; then the
-// most likely path of periods through the windows, where the tempo may drift or ramp smoothly
-// and jumps cost more the larger they are.
+// beat period lines the onsets up with themselves one, two, three and four beats and half a beat
+// later; then the most likely path of periods through the windows, where the tempo may drift or
+// ramp smoothly and jumps cost more the larger they are.
 #include <cstddef>
 #include <span>
 #include <vector>

@@ -51,15 +51,16 @@ TEST(SongShape, LoudAndQuietHalvesGetDifferentKindsAndANewVeilBetween) {
     DrumSongPart first, second;
   };
   const Case cases[] = {
-      {"loud, then quiet", {64, 1.0f, true}, {64, 0.08f, true}},
-      {"quiet, then loud", {64, 0.08f, true}, {64, 1.0f, true}},
+      {"loud, then quiet", {64, 1.0f, true}, {64, 0.25f, true}},
+      {"quiet, then loud", {64, 0.25f, true}, {64, 1.0f, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DrumSong song{44100, 120, {c.first, c.second}};
     const BeatSchedule schedule = analyse(song);
-    // Half a minute each; the bars on either side of the change may go either way.
-    const std::set<int> first = kindsBetween(schedule, 0, 28), second = kindsBetween(schedule, 36, 64);
+    // Half a minute each; the bars on either side of the change, and the song's last bars (where
+    // the music stops), may go either way.
+    const std::set<int> first = kindsBetween(schedule, 0, 28), second = kindsBetween(schedule, 36, 60);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     for (int kind : first) EXPECT_EQ(second.count(kind), 0u) << "kind " << kind << " in both halves";

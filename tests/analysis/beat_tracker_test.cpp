@@ -1,0 +1,129 @@
+// The beat tracker on music whose beats are known exactly: the bundled song (its grid is fixed
+// by construction) and click tracks, steady and ramping; and on sound that has no beat at all.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/beat_track_score.h"
+#include "analysis/beat_tracker.h"
+#include "audio/ogg_decode.h"
+
+namespace {
+
+constexpr double rate = 44100;
+
+// A short decaying tone burst (a woodblock-like click) at each beat, the downbeat of every bar
+// of four higher, over quiet noise so that the spectrum is never empty.
+std::vector<float> clickTrack(const std::vector<double>& beats, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  std::mt19937 noise(7);
+  std::uniform_real_distribution<float> hiss(-0.002f, 0.002f);
+  for (float& s : samples) s = hiss(noise);
+  for (size_t b = 0; b < beats.size(); ++b) {
+    const double frequency = b % 4 == 0 ? 1760 : 880;
+    const auto start = static_cast<size_t>(std::lround(beats[b] * rate));
+    for (size_t i = 0; i < static_cast<size_t>(0.05 * rate) && start + i < samples.size(); ++i)
+      samples[start + i] += 0.5f * static_cast<float>(std::exp(-double(i) / (0.01 * rate)) *
+                                                      std::sin(2 * M_PI * frequency * i / rate));
+  }
+  return samples;
+}
+
+// Beats whose tempo moves linearly from `fromBpm` to `toBpm` over `seconds`.
+std::vector<double> rampBeats(double fromBpm, double toBpm, double seconds) {
+  std::vector<double> beats;
+  for (double t = 0.3; t < seconds;) {
+    beats.push_back(t);
+    t += 60.0 / (fromBpm + (toBpm - fromBpm) * t / seconds);
+  }
+  return beats;
+}
+
+std::vector<float> monoOf(const Sound& sound) {
+  std::vector<float> mono(sound.samples.size() / sound.channels);
+  for (size_t i = 0; i < mono.size(); ++i) {
+    float sum = 0;
+    for (int c = 0; c < sound.channels; ++c) sum += sound.samples[i * sound.channels + c];
+    mono[i] = sum / (32768.0f * sound.channels);
+  }
+  return mono;
+}
+
+TEST(BeatTracker, FindsTheBeatsOfClickTracks) {
+  struct Case {
+    const char* name;
+    double fromBpm, toBpm;
+  };
+  for (const Case& c : {Case{"steady 120", 120, 120}, Case{"steady 72", 72, 72},
+                        Case{"steady 160", 160, 160}, Case{"ramp 90 to 150", 90, 150},
+                        Case{"ramp 160 to 100", 160, 100}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 60;
+    const auto truth = rampBeats(c.fromBpm, c.toBpm, seconds);
+    const auto analysis = trackBeats(clickTrack(truth, seconds), rate);
+    EXPECT_FALSE(analysis.steadyFallback);
+    EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.95);
+  }
+}
+
+TEST(BeatTracker, FindsTheBeatsOfTheBundledSong) {
+  const auto sound = decodeOggVorbisFile(std::string(KALVORA_BIN_DIR) + "/media/Morvane_-_01_-_Calling.ogg");
+  ASSERT_TRUE(sound);
+  const auto mono = monoOf(*sound);
+  std::vector<double> truth;  // 125 BPM from the first sample on
+  for (double t = 0; t < mono.size() / double(sound->rate); t += 0.48) truth.push_back(t);
+  const auto analysis = trackBeats(mono, sound->rate);
+  EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.95);
+}
+
+TEST(BeatTracker, GivesTheSameBeatsHoweverTheSamplesAreSplit) {
+  const auto truth = rampBeats(100, 130, 30);
+  const auto samples = clickTrack(truth, 30);
+  const auto whole = trackBeats(samples, rate);
+  for (size_t block : {1u, 1000u, 4096u, 44100u}) {
+    SCOPED_TRACE(block);
+    BeatTracker tracker(rate);
+    for (size_t i = 0; i < samples.size(); i += block)
+      tracker.push(std::span(samples).subspan(i, std::min(block, samples.size() - i)));
+    const auto split = tracker.finish();
+    EXPECT_EQ(split.beats, whole.beats);  // exactly, not nearly
+    EXPECT_EQ(split.onsetStrength, whole.onsetStrength);
+  }
+}
+
+TEST(BeatTracker, GivesASteadyGridWhereThereIsNoBeat) {
+  std::mt19937 generator(11);
+  std::normal_distribution<float> gauss(0.0f, 0.2f);
+  std::vector<float> noise(static_cast<size_t>(30 * rate));
+  for (float& s : noise) s = gauss(generator);
+  struct Case {
+    const char* name;
+    std::vector<float> samples;
+  };
+  for (const Case& c : {Case{"silence", std::vector<float>(static_cast<size_t>(20 * rate))},
+                        Case{"half a second", std::vector<float>(static_cast<size_t>(0.5 * rate), 0.1f)},
+                        Case{"white noise", noise}}) {
+    SCOPED_TRACE(c.name);
+    const auto analysis = trackBeats(c.samples, rate);
+    EXPECT_TRUE(analysis.steadyFallback);
+    ASSERT_FALSE(analysis.beats.empty());
+    EXPECT_GT(analysis.beats.front(), 0);
+    ASSERT_EQ(analysis.tempo.size(), 1u);
+    const double period = 60 / analysis.tempo[0].bpm;
+    for (size_t i = 0; i < analysis.beats.size(); ++i)
+      EXPECT_NEAR(analysis.beats[i], (i + 1) * period, 1e-9);
+    EXPECT_GE(analysis.beats.back() + period, c.samples.size() / rate);
+  }
+}
+
+TEST(BeatTracker, MakesNothingOfNoSamples) {
+  const auto analysis = trackBeats({}, rate);
+  EXPECT_TRUE(analysis.beats.empty());
+  EXPECT_EQ(analysis.duration, 0);
+}
+
+}  // namespace
