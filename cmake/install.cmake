@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 set(KALVORA_INSTALL_DIR lib/kalvora)
 
 install(TARGETS kalvora kalvora-recorder RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
+install(TARGETS kalvora-beats RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
+install(FILES docs/kalvora-beats.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${KALVORA_MEDIA_DIR} DESTINATION ${KALVORA_INSTALL_DIR} OPTIONAL)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 install(FILES docs/kalvora.1 docs/kalvora-recorder.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -15,7 +17,7 @@ if(KALVORA_ICON)
           RENAME kalvora.png)
 endif()
 
-foreach(program kalvora kalvora-recorder)
+foreach(program kalvora kalvora-recorder kalvora-beats)
   install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(MAKE_DIRECTORY \"\${bin}\")

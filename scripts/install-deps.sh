@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
   openbox dpkg-dev file
   clang libclang-rt-14-dev
-  libqm-dsp-dev libsndfile1-dev
+  libqm-dsp-dev libsndfile1-dev libssl-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 run apt-get update

@@ -5,6 +5,7 @@
 
 #include "schedule/beat_schedule.h"
 
-// A stand-in until the beats are found in the music itself: a steady 120 BPM for the song's
-// length, each beat choosing its painting at random.
+// The schedule the analysis makes from the song's music, taken from the cache when it was made
+// before (see autoscript/schedule_cache.h). Should the analysis fail, steady 120 BPM beats for
+// the song's length, each choosing its painting at random.
 BeatSchedule automaticScheduleFor(const std::string& songPath, int64_t songMillis);

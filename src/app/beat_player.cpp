@@ -1,5 +1,7 @@
 #include "app/beat_player.h"
 
+#include <algorithm>
+
 #include "animation/beat_animation.h"
 #include "app/beat_script.h"
 #include "app/beat_timing_log.h"
@@ -7,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "schedule/beat_schedule.h"
 
 int32_t beatStart = 0;
 int32_t beatOverrun = 0;
@@ -18,6 +21,10 @@ void nextVeil() {
 
 void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
   const int32_t n = beatCount;
+  // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
+  // new veil every 16 beats.
+  const bool sectionMarks =
+      std::find(beatVariety.begin(), beatVariety.end(), sectionStartMark) != beatVariety.end();
   int32_t scheduled = 0;  // the first beat's start plus the durations so far
   for (int32_t i = 0; i < n; ++i) {
     // Each beat counts from where the one before should have ended, so lateness never adds up
@@ -26,9 +33,10 @@ void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
     beatStart = elapsedMillis(beatOverrun, entered);
     if (i == 0) scheduled = beatStart;
     logBeatStart(i, beatStart, scheduled, entered);
+    const bool startsVeil = sectionMarks ? i == 0 || beatVariety[i] == sectionStartMark : i % 16 == 0;
     if (i == 0 && carryPicture) {
       veilIndex = veilIndex % 6 + 1;
-    } else if (i % 16 == 0) {
+    } else if (startsVeil) {
       nextVeil();
     }
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);

@@ -85,8 +85,8 @@ std::string helpText(ProgramKind kind) {
         "Each SONG is played in turn in the same window; a folder stands for the audio files\n"
         "in it, in name order. Ogg Vorbis, Opus, FLAC, MP3 and WAV are read, whatever the\n"
         "file is named. A song's beats come from the beat script beside it (the song's name\n"
-        "with its extension replaced by .script) when there is one; otherwise the song gets a\n"
-        "steady 120 BPM stand-in schedule, until automatic beat scripts are available.\n";
+        "with its extension replaced by .script) when there is one; otherwise they are found\n"
+        "in the music (as kalvora-beats does) and kept in the cache for the next start.\n";
   } else {
     text =
         "Usage: kalvora-recorder [OPTION]... [SONG]\n"

@@ -24,6 +24,12 @@ using BeatSchedule = std::vector<BeatRecord>;
 
 constexpr size_t beatRecordBytes = 7;
 
+// A full-variety value of 2 marks the first record of a section of the song: a schedule that
+// holds such marks starts a new veil at each of them instead of every 16 records. Anything but 1
+// is "not full variety" to the animation, so a marked script plays the same elsewhere; the
+// recorder writes only 0 and 1, so hand-made scripts keep the 16-record rule.
+constexpr uint8_t sectionStartMark = 2;
+
 // The schedule a whole script file holds, or false when the bytes end inside a block (the
 // described read error). A count never reserves more than the bytes left can hold.
 bool parseBeatScript(std::span<const uint8_t> bytes, BeatSchedule& schedule);

@@ -3,6 +3,7 @@
 // past or its painting index is not 0 to 4).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -171,6 +172,35 @@ TEST(BeatPlayer, PictureIsClearedAndTheVeilMovesOnBeforeEverySixteenthBeat) {
       EXPECT_EQ(player.seen[i].clearedBefore, i % 16 == 0 && !(i == 0 && c.carryPicture));
     }
     EXPECT_EQ(veilIndex, c.veilOfGroup.back());
+  }
+}
+
+TEST(BeatPlayer, ASectionMarkedScheduleStartsItsVeilsAtTheMarks) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> variety;
+    std::vector<int> clearedAt;
+  } cases[] = {
+      {"marks only", {2, 0, 0, 2, 0}, {0, 3}},
+      {"the first beat unmarked still starts on black", {0, 1, 2, 0, 0}, {0, 2}},
+      {"full variety is no mark", {1, 0, 1, 0, 1}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerRun player(0);
+    veilIndex = 1;
+    setBeats(std::vector<int32_t>(c.variety.size(), 100));
+    beatVariety = c.variety;
+    player.playLate(std::vector<int32_t>(c.variety.size(), 16));
+    ASSERT_EQ(player.seen.size(), c.variety.size());
+    int veil = 1;
+    for (size_t i = 0; i < c.variety.size(); ++i) {
+      SCOPED_TRACE(i);
+      const bool cleared = std::find(c.clearedAt.begin(), c.clearedAt.end(), static_cast<int>(i)) != c.clearedAt.end();
+      if (cleared) veil = veil % 6 + 1;
+      EXPECT_EQ(player.seen[i].clearedBefore, cleared);
+      EXPECT_EQ(player.seen[i].veil, veil);
+    }
   }
 }
 

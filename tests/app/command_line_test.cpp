@@ -45,9 +45,9 @@ TEST(CommandLine, ParsesOptionsAndSongs) {
   }
 }
 
-TEST(CommandLine, HelpNamesEveryOptionAndMarksTheStandIn) {
+TEST(CommandLine, HelpNamesEveryOptionAndWhereBeatsComeFrom) {
   const std::string help = helpText(ProgramKind::player);
-  for (const char* text : {"Usage: kalvora [OPTION]... [SONG]...", "--help", "--version", "stand-in", "120 BPM"}) {
+  for (const char* text : {"Usage: kalvora [OPTION]... [SONG]...", "--help", "--version", ".script", "kalvora-beats"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   EXPECT_NE(helpText(ProgramKind::recorder).find("Usage: kalvora-recorder [OPTION]... [SONG]"), std::string::npos);

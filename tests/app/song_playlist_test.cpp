@@ -1,10 +1,11 @@
 // Songs named on the command line, under the headless backend: each in turn, with the script
-// beside it or the stand-in schedule, and songs that cannot be played told and skipped.
+// beside it or the one made from its music, and songs that cannot be played told and skipped.
 #include <gtest/gtest.h>
 
 #include "app/beat_script.h"
 #include "app/program_files.h"
 #include "app/song_playlist.h"
+#include "autoscript/schedule_cache.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
@@ -34,7 +35,7 @@ TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
   writeFile("long.script", block(1, {{0, 200, 0, 0}}));  // the music plays on after its beat
   placeSong("short.flac.ogg");                           // a quarter second under two beats
   writeFile("short.flac.script", block(2, {{0, 300, 1, 1}, {0, 300, 2, 2}}));
-  placeSong("plain");  // no script beside it: the stand-in
+  placeSong("plain");  // no script beside it: its beats are found in the music
   HeadlessRun run(1000);
   run->keyDownAt(20000, vkEscape);
   const std::vector<std::string> songs = {folder / "long.ogg", folder / "short.flac.ogg", folder / "plain"};
@@ -50,10 +51,15 @@ TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
   EXPECT_GE(elapsedMillis(calls[1].time, calls[2].time), 600);
   EXPECT_LE(elapsedMillis(calls[1].time, calls[2].time), 600 + 2 * 17);
   EXPECT_TRUE(run->messages().empty());
-  // The last song had the stand-in: one random beat of 500 ms covers its quarter second.
-  EXPECT_EQ(beatCount, 1);
-  EXPECT_EQ(beatDurations, std::vector<int32_t>{500});
-  EXPECT_EQ(beatVariety, std::vector<uint8_t>{1});
+  // The last song had no script: its beats were found in the music and kept in the cache.
+  const ScheduleResult cached = cachedSongSchedule(folder / "plain");
+  ASSERT_EQ(cached.error, "");
+  ASSERT_EQ(beatCount, static_cast<int32_t>(cached.schedule.size()));
+  for (size_t i = 0; i < cached.schedule.size(); ++i) {
+    EXPECT_EQ(beatDurations[i], cached.schedule[i].duration);
+    EXPECT_EQ(beatVariety[i], cached.schedule[i].fullVariety);
+  }
+  EXPECT_EQ(beatVariety.at(0), sectionStartMark);
 }
 
 TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {

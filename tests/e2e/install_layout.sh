@@ -15,7 +15,7 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
   { cat "$E2E_TMP/install.log" >&2; e2e_fail "cmake --install failed"; }
 
 app="$prefix/lib/kalvora"
-for program in kalvora kalvora-recorder; do
+for program in kalvora kalvora-recorder kalvora-beats; do
   [ -x "$app/$program" ] || e2e_fail "$app/$program is missing or not executable"
   [ -L "$prefix/bin/$program" ] || e2e_fail "$prefix/bin/$program is not a link"
   # Relative, so the installed tree can be moved as a whole.
@@ -23,6 +23,8 @@ for program in kalvora kalvora-recorder; do
     e2e_fail "$prefix/bin/$program links to $(readlink "$prefix/bin/$program")"
   [ "$(realpath "$prefix/bin/$program")" = "$app/$program" ] || e2e_fail "$prefix/bin/$program leads nowhere"
 done
+grep -q '^\.TH KALVORA-BEATS 1' "$prefix/share/man/man1/kalvora-beats.1" || e2e_fail "no man page for kalvora-beats"
+"$prefix/bin/kalvora-beats" --version | grep -q '^kalvora-beats ' || e2e_fail "the installed kalvora-beats does not run"
 for song in "$E2E_BIN"/media/*; do
   cmp -s "$song" "$app/media/$(basename "$song")" || e2e_fail "media/$(basename "$song") was not installed"
 done

@@ -16,6 +16,8 @@ e2e_enter_xvfb() {
       xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 ${E2E_SCREEN:-1024x768}x24" bash "$E2E_SCRIPT" "$@"
   fi
   E2E_TMP=$(mktemp -d)
+  # Schedules made for songs without a script are kept here, never in the user's own cache.
+  export XDG_CACHE_HOME="$E2E_TMP/cache"
   E2E_PID=
   trap e2e_cleanup EXIT
   e2e_wait_display 20

@@ -1,0 +1,87 @@
+#include "autoscript/schedule_cache.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "analysis/song_schedule.h"
+#include "autoscript/replace_file.h"
+
+namespace {
+std::string hex(const unsigned char* bytes, size_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+std::optional<std::string> sha256OfFile(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
+  if (!file) return std::nullopt;
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+  std::vector<unsigned char> buffer(1 << 20);
+  while (size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get())) {
+    if (EVP_DigestUpdate(context.get(), buffer.data(), n) != 1) return std::nullopt;
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::nullopt;
+  return hex(digest, length);
+}
+
+std::optional<BeatSchedule> readScheduleFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  BeatSchedule schedule;
+  // A damaged or empty entry is made afresh, as if it were not there.
+  if (bytes.empty() || !parseBeatScript(bytes, schedule)) return std::nullopt;
+  return schedule;
+}
+
+void makeFolders(const std::string& folder) {
+  for (size_t at = 1; at != std::string::npos; at = folder.find('/', at + 1)) mkdir(folder.substr(0, at).c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+}
+}  // namespace
+
+std::optional<std::string> cacheFolder() {
+  // The base directory specification ignores relative paths in its variables.
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalvora";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.cache/kalvora";
+  return std::nullopt;
+}
+
+std::optional<std::string> cacheFileName(const std::string& songPath) {
+  const std::optional<std::string> digest = sha256OfFile(songPath);
+  if (!digest) return std::nullopt;
+  return *digest + "-v" + std::to_string(analyserVersion) + ".script";
+}
+
+ScheduleResult cachedSongSchedule(const std::string& songPath, const ProgressReport& progress) {
+  const std::optional<std::string> folder = cacheFolder();
+  const std::optional<std::string> name = folder ? cacheFileName(songPath) : std::nullopt;
+  const std::string entry = name ? *folder + "/" + *name : std::string();
+  if (!entry.empty()) {
+    if (std::optional<BeatSchedule> kept = readScheduleFile(entry)) return {std::move(*kept), {}};
+  }
+  ScheduleResult result = analyseSongFile(songPath, progress);
+  if (result.error.empty() && !entry.empty() && !result.schedule.empty()) {
+    makeFolders(*folder);
+    replaceFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time
+  }
+  return result;
+}

@@ -1,0 +1,127 @@
+// The cache of analysed schedules: found again by content, made afresh when damaged, and never in
+// the way when it cannot be written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "autoscript/schedule_cache.h"
+#include "support/drum_song.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Puts the variables the cache reads back as they were, for the tests that run after.
+class CacheEnvironment {
+ public:
+  CacheEnvironment() {
+    for (size_t i = 0; i < 2; ++i) {
+      const char* value = std::getenv(names_[i]);
+      saved_[i] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+  }
+  ~CacheEnvironment() {
+    for (size_t i = 0; i < 2; ++i) saved_[i] ? setenv(names_[i], saved_[i]->c_str(), 1) : unsetenv(names_[i]);
+  }
+
+ private:
+  const char* names_[2] = {"XDG_CACHE_HOME", "HOME"};
+  std::optional<std::string> saved_[2];
+};
+
+class ScheduleCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = makeScratchFolder("kalvora-cache-test");
+    ASSERT_FALSE(dir_.empty());
+    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    song_ = (dir_ / "song.wav").string();
+    ASSERT_TRUE(writeWav(song_, renderDrumSong({44100, 120, {{16, 1.0f, true}}}), 44100));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string entryFor(const std::string& song) { return (dir_ / "cache/kalvora" / *cacheFileName(song)).string(); }
+
+  CacheEnvironment environment_;
+  fs::path dir_;
+  std::string song_;
+};
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+}  // namespace
+
+TEST_F(ScheduleCacheTest, TheFirstRunKeepsTheScheduleAndTheNextReadsIt) {
+  const ScheduleResult first = cachedSongSchedule(song_);
+  ASSERT_EQ(first.error, "");
+  ASSERT_FALSE(first.schedule.empty());
+  EXPECT_EQ(first.schedule, analyseSongFile(song_).schedule);
+  ASSERT_TRUE(fs::exists(entryFor(song_)));
+
+  // A schedule that only the cache can hold proves where the second answer comes from.
+  const BeatSchedule marker{{0, 1234, 2, 3}};
+  writeBytes(entryFor(song_), encodeBeatScript(marker));
+  EXPECT_EQ(cachedSongSchedule(song_).schedule, marker);
+
+  // The same bytes under another name are the same song.
+  const std::string moved = (dir_ / "renamed.flac.wav").string();
+  fs::copy_file(song_, moved);
+  EXPECT_EQ(cachedSongSchedule(moved).schedule, marker);
+}
+
+TEST_F(ScheduleCacheTest, ADamagedEntryIsMadeAfresh) {
+  const BeatSchedule made = cachedSongSchedule(song_).schedule;
+  for (const std::vector<uint8_t>& damaged : {std::vector<uint8_t>{}, std::vector<uint8_t>{5, 0, 0}}) {
+    writeBytes(entryFor(song_), damaged);
+    EXPECT_EQ(cachedSongSchedule(song_).schedule, made);
+    EXPECT_GT(fs::file_size(entryFor(song_)), 4u);
+  }
+}
+
+TEST_F(ScheduleCacheTest, AnUnusableCacheOnlyCostsTheTime) {
+  // The cache's place is taken by a file, so no folder can be made there.
+  writeBytes((dir_ / "cache").string(), {1, 2, 3});
+  const ScheduleResult result = cachedSongSchedule(song_);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.schedule, analyseSongFile(song_).schedule);
+
+  unsetenv("XDG_CACHE_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(cachedSongSchedule(song_).schedule, result.schedule);
+}
+
+TEST_F(ScheduleCacheTest, ASongThatCannotBeReadIsAnError) {
+  writeBytes(song_, {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'n', 'g'});
+  const ScheduleResult result = cachedSongSchedule(song_);
+  EXPECT_NE(result.error, "");
+  EXPECT_TRUE(result.schedule.empty());
+  EXPECT_NE(cachedSongSchedule((dir_ / "missing.ogg").string()).error, "");
+}
+
+TEST(ScheduleCacheFolder, FollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::optional<std::string> folder;
+  };
+  const Case cases[] = {
+      {"/x/cache", "/home/u", "/x/cache/kalvora"},
+      {nullptr, "/home/u", "/home/u/.cache/kalvora"},
+      {"", "/home/u", "/home/u/.cache/kalvora"},
+      {"relative/cache", "/home/u", "/home/u/.cache/kalvora"},
+      {nullptr, nullptr, std::nullopt},
+  };
+  CacheEnvironment environment;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    c.xdg ? setenv("XDG_CACHE_HOME", c.xdg, 1) : unsetenv("XDG_CACHE_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(cacheFolder(), c.folder);
+  }
+}

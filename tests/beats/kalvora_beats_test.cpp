@@ -1,0 +1,169 @@
+// kalvora-beats as a user runs it: where the script goes, what it prints, how it fails.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "autoscript/song_file_schedule.h"
+#include "support/drum_song.h"
+#include "support/scratch_folder.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class KalvoraBeatsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = makeScratchFolder("kalvora-beats-test");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path makeSong(const std::string& name) {
+    const fs::path path = dir_ / name;
+    fs::create_directories(path.parent_path());
+    EXPECT_TRUE(writeWav(path.string(), renderDrumSong({44100, 120, {{12, 1.0f, true}}}), 44100));
+    return path;
+  }
+
+  // Runs the program in the scratch folder with stdout and stderr in files (not terminals).
+  ProgramRun run(std::vector<std::string> args) {
+    const std::string program = std::string(KALVORA_BIN_DIR) + "/kalvora-beats";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path out = dir_ / ".out", err = dir_ / ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    ProgramRun result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = readAll(out);
+    result.err = readAll(err);
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+
+  fs::path dir_;
+};
+}  // namespace
+
+TEST_F(KalvoraBeatsTest, WritesTheScriptBesideTheSongAndNothingOnTheTerminal) {
+  struct Case {
+    const char* song;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"Song.wav", "Song.script"},
+      {"two.dots.wav", "two.dots.script"},
+      {"no-extension", "no-extension.script"},
+      {".hidden", ".hidden.script"},
+      {"folder.v2/song", "folder.v2/song.script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    const fs::path song = makeSong(c.song);
+    const ProgramRun r = run({c.song});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    BeatSchedule written;
+    const std::string bytes = readAll(dir_ / c.script);
+    ASSERT_TRUE(parseBeatScript(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), written));
+    EXPECT_EQ(written, analyseSongFile(song.string()).schedule);
+  }
+  // No temporary files are left beside the scripts.
+  for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(KalvoraBeatsTest, OutputGoesWhereAsked) {
+  makeSong("in.wav");
+  fs::create_directory(dir_ / "out");
+  EXPECT_EQ(run({"in.wav", "-o", "out/mine.script"}).status, 0);
+  EXPECT_GT(fs::file_size(dir_ / "out/mine.script"), 4u);
+  EXPECT_FALSE(fs::exists(dir_ / "in.script"));
+  EXPECT_EQ(run({"-o", "other.script", "--", "in.wav"}).status, 0);
+  EXPECT_EQ(readAll(dir_ / "other.script"), readAll(dir_ / "out/mine.script"));
+}
+
+TEST_F(KalvoraBeatsTest, WrongArgumentsAreOneLineAndStatusTwo) {
+  makeSong("in.wav");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"in.wav", "-o"},
+      {"in.wav", "--bogus"},
+      {"in.wav", "in.wav"},
+      {"in.wav", "-o", "a.script", "-o", "b.script"},
+      {"in.wav", "-o", "in.wav"},
+      {""},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_GT(fs::file_size(dir_ / "in.wav"), 1000u) << "the song was overwritten";
+}
+
+TEST_F(KalvoraBeatsTest, FailuresAreStatusOneAndLeaveNoScript) {
+  std::ofstream(dir_ / "text.wav") << "not a song";
+  makeSong("in.wav");
+  struct Case {
+    std::vector<std::string> args;
+    const char* mustNotExist;
+  };
+  const Case cases[] = {
+      {{"text.wav"}, "text.script"},
+      {{"missing.ogg"}, "missing.script"},
+      {{"in.wav", "-o", "no/such/folder/x.script"}, "no/such/folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / c.mustNotExist));
+  }
+}
+
+TEST_F(KalvoraBeatsTest, HelpAndVersionGoToStdout) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ProgramRun r = run({option});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("kalvora-beats"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+}
