@@ -1,6 +1,7 @@
 #include "app/beat_player.h"
 
 #include "animation/beat_animation.h"
+#include "animation/frame_steps.h"
 #include "app/beat_script.h"
 #include "app/beat_timing_log.h"
 #include "images/veil_images.h"
@@ -8,7 +9,6 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 
-int32_t beatStart = 0;
 int32_t beatOverrun = 0;
 
 void nextVeil() {
@@ -18,18 +18,22 @@ void nextVeil() {
 
 void playLoadedBeats(const BeatAnimator& animate) {
   const int32_t n = beatCount;
-  int32_t scheduled = 0;  // the first beat's start plus the durations so far
+  int32_t ended = millisecs();  // the music started right before beat 0
+  int32_t scheduled = ended;    // the first beat's start plus the lengths so far, for the log
   for (int32_t i = 0; i < n; ++i) {
     // Each beat counts from where the one before should have ended, so lateness never adds up
-    // and the picture stays with the music, which started right before beat 0.
-    const int32_t entered = millisecs();
-    beatStart = elapsedMillis(beatOverrun, entered);
-    if (i == 0) scheduled = beatStart;
-    logBeatStart(i, beatStart, scheduled, entered);
+    // and the picture stays with the music. The clock reading that ended the previous beat is
+    // the one this beat is measured from: reading it again here would let every tick in
+    // between push all later beats back for good.
+    beatStart = elapsedMillis(beatOverrun, ended);
+    logBeatStart(i, beatStart, scheduled, millisecs());
     if (i % 16 == 0) nextVeil();
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
-    beatOverrun = elapsedMillis(beatDurations[i], elapsedMillis(beatStart, millisecs()));
-    scheduled = static_cast<int32_t>(static_cast<uint32_t>(scheduled) + static_cast<uint32_t>(beatDurations[i]));  // mod 2^32
+    ended = millisecs();
+    // A negative duration counts as none: it must not move the beats after it.
+    const int32_t length = beatDurations[i] > 0 ? beatDurations[i] : 0;
+    beatOverrun = elapsedMillis(length, elapsedMillis(beatStart, ended));
+    scheduled = static_cast<int32_t>(static_cast<uint32_t>(scheduled) + static_cast<uint32_t>(length));  // mod 2^32
   }
   flushKeys();
   flushMouse();
@@ -37,5 +41,9 @@ void playLoadedBeats(const BeatAnimator& animate) {
 
 void playBeats() {
   loadBeatScript(defaultScriptPath);
+  const int framesBefore = animationFramesShown();
   playLoadedBeats(animateBeat);
+  // Beats that drew nothing (none at all, or none with time or a painting to draw) would leave
+  // the wait message up while the music plays: show the animation's empty first frame instead.
+  if (animationFramesShown() == framesBefore) showEmptyFrame();
 }

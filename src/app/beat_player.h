@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-extern int32_t beatStart;    // the millisecs time the current beat counts from
+#include "animation/beat_animation.h"  // beatStart, which the player sets before each beat
+
 extern int32_t beatOverrun;  // how much longer than its duration the previous beat took
 
 void nextVeil();

@@ -3,8 +3,8 @@
 #include "animation/beat_animation.h"
 #include "animation/palette.h"
 #include "app/beat_player.h"
-#include "app/screen.h"
 #include "images/brush_images.h"
+#include "images/screen.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -12,9 +12,6 @@
 #include "platform/startup_log.h"
 #include "platform/window.h"
 #include "recorder/beat_recorder.h"
-
-float screenCenter = 0;
-TimerPtr frameTimer;
 
 void startUp() {
   seedRandom(millisecs());
@@ -39,7 +36,7 @@ void startUp() {
 void idleLoop() {
   for (;;) {
     waitTimer(frameTimer);
-    if (keyDown(27)) return;
+    if (keyDown(vkEscape)) return;
     if (closeRequested()) return;
   }
 }

@@ -22,6 +22,10 @@ struct BeatRecord {
 
 using BeatSchedule = std::vector<BeatRecord>;
 
+// How many painting kinds and brushes there are for a record to name.
+constexpr int paintingKindCount = 5;
+constexpr int brushCount = 7;
+
 constexpr size_t beatRecordBytes = 7;
 
 // The schedule a whole script file holds, or false when the bytes end inside a block (the

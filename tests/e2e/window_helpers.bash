@@ -9,10 +9,13 @@ export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_system_l
 e2e_display_number() { echo $((100 + RANDOM % 800)); }
 
 # Call first with the script's arguments: re-runs the script under xvfb-run unless already there.
+# By default an X server resets itself whenever its last client leaves, and a client that connects
+# during the reset is refused: the readiness probe below, or a program that ended, would leave the
+# next program to meet a resetting server ("x11 not available"). -noreset keeps it up throughout.
 e2e_enter_xvfb() {
   if [ -z "${KALVORA_E2E_IN_XVFB:-}" ]; then
     exec env KALVORA_E2E_IN_XVFB=1 SDL_AUDIODRIVER=dummy \
-      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 1024x768x24" bash "$E2E_SCRIPT" "$@"
+      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 1024x768x24 -noreset" bash "$E2E_SCRIPT" "$@"
   fi
   E2E_TMP=$(mktemp -d)
   E2E_PID=

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/audio_output.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void waitUntilSounded(const AudioOutput& out) {
 }  // namespace
 
 TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
-  std::string file = ::testing::TempDir() + "kalvora_audio_play.raw";
+  ScratchDir dir;
+  std::string file = dir / "device.raw";
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(3000);
@@ -80,7 +82,8 @@ TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
 }
 
 TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
-  std::string file = ::testing::TempDir() + "kalvora_audio_cue.raw";
+  ScratchDir dir;
+  std::string file = dir / "device.raw";
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(500);
@@ -99,7 +102,8 @@ TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
 }
 
 TEST(AudioOutput, WithoutADevicePlaysSilentlyAndStillHandsOutChannels) {
-  AudioDriver driver("no-such-driver", ::testing::TempDir() + "unused.raw");
+  ScratchDir dir;
+  AudioDriver driver("no-such-driver", dir / "unused.raw");
   AudioOutput out;
   testing::internal::CaptureStderr();
   ChannelId a = out.start(ramp(10), false);

@@ -11,11 +11,12 @@
 #include "platform/ogg_decode.h"
 #include "platform/sound.h"
 #include "platform/ogg_encode.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = ::testing::TempDir() + "kalvora_sound_" + name;
+std::string writeFile(const ScratchDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = dir / name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -55,7 +56,8 @@ class DecodesLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(DecodesLayout, KeepsRateAndLengthAndTheSignal) {
   const LayoutCase& c = GetParam();
   auto bytes = oggtest::encode(c.rate, c.fileChannels, c.frames, oggtest::sine(440, c.rate));
-  std::string path = writeFile("layout.ogg", bytes);
+  ScratchDir dir;
+  std::string path = writeFile(dir, "layout.ogg", bytes);
   SoundPtr sound = loadSound(path, 0);
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->path, path);
@@ -116,11 +118,12 @@ TEST(Sound, AnythingButAnIntactOggVorbisFileGivesNull) {
       {"damaged in the middle", flipped(good.size() / 2)},
       {"damaged headers", flipped(40)},
   };
+  ScratchDir dir;
   for (const BadFile& c : cases) {
-    EXPECT_EQ(loadSound(writeFile("bad.ogg", c.bytes), 0), nullptr) << c.name;
+    EXPECT_EQ(loadSound(writeFile(dir, "bad.ogg", c.bytes), 0), nullptr) << c.name;
   }
-  EXPECT_EQ(loadSound(::testing::TempDir() + "kalvora_sound_no_such_file.ogg", 0), nullptr);
-  EXPECT_EQ(loadSound(::testing::TempDir(), 0), nullptr) << "a folder";
+  EXPECT_EQ(loadSound(dir / "no_such_file.ogg", 0), nullptr);
+  EXPECT_EQ(loadSound(dir.path().string(), 0), nullptr) << "a folder";
   // and the untouched song still loads
-  EXPECT_NE(loadSound(writeFile("good.ogg", good), 0), nullptr);
+  EXPECT_NE(loadSound(writeFile(dir, "good.ogg", good), 0), nullptr);
 }

@@ -13,8 +13,8 @@ constexpr BeatRecord halfBeat(Painting p, Brush b) { return {0, kBeatMs / 2, p, 
 constexpr BeatRecord anything() { return {1, kBeatMs, kZoom, kCircle}; }
 
 // One record per beat of a section that runs straight through.
-std::vector<BeatRecord> plainSection(const Section& s) {
-  std::vector<BeatRecord> out;
+BeatSchedule plainSection(const Section& s) {
+  BeatSchedule out;
   for (int b = 0; b < kBeatsPerSection; ++b) {
     const int inBar = b % kBeatsPerBar;
     const int bar = b / kBeatsPerBar;
@@ -59,10 +59,10 @@ std::vector<BeatRecord> plainSection(const Section& s) {
 
 }  // namespace
 
-std::vector<BeatRecord> planBeats() {
-  std::vector<BeatRecord> beats;
+BeatSchedule planBeats() {
+  BeatSchedule beats;
   for (const Section& s : arrangement()) {
-    std::vector<BeatRecord> section = plainSection(s);
+    BeatSchedule section = plainSection(s);
     if (s.fill) {
       // The stab on beat 13 rings through the rest on beat 14 as one long zoom; beat 15 flashes
       // with the snare eighths, and the sixteenths of beat 16 get two half beats. One record
@@ -76,22 +76,6 @@ std::vector<BeatRecord> planBeats() {
     beats.insert(beats.end(), section.begin(), section.end());
   }
   return beats;
-}
-
-std::vector<std::uint8_t> encodeBeatScript(const std::vector<BeatRecord>& beats) {
-  std::vector<std::uint8_t> bytes;
-  auto put32 = [&](std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-  };
-  put32(static_cast<std::int32_t>(beats.size()));
-  for (const BeatRecord& b : beats) {
-    bytes.push_back(b.fullVariety);
-    put32(b.durationMs);
-    bytes.push_back(b.painting);
-    bytes.push_back(b.brush);
-  }
-  return bytes;
 }
 
 }  // namespace songmaker
