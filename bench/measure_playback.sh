@@ -2,6 +2,10 @@
 # Playback and start-up figures of the real program, in a real window under Xvfb (not run by CI):
 #   bash bench/measure_playback.sh [BIN_DIR [START_RUNS]]      (BIN_DIR defaults to build/bin)
 #   MEASURE=startup bash bench/measure_playback.sh ...           (only part 2; MEASURE=song: part 1)
+#   FULLSCREEN=1 MEASURE=song bash bench/measure_playback.sh ...  (full screen on a 1920 x 1080 display
+#                                                                  under openbox; a program without
+#                                                                  --fullscreen plays windowed there)
+#   KALVORA_PRESENT=renderer|surface picks the presentation path by hand, to hold one against the other.
 # 1. The whole bundled song once (silent dummy audio driver, which paces like a sound card),
 #    ended with Escape after the last beat: peak memory, CPU seconds per second of playback, and
 #    each beat's start on the real clock against the first beat's start plus the durations before
@@ -11,8 +15,10 @@
 #    the music to its first samples at the device (KALVORA_AUDIO_LATENCY). Medians are printed.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
+screen=1024x768
+[ -n "${FULLSCREEN:-}" ] && screen=1920x1080
 if [ -z "${KALVORA_MEASURE_IN_XVFB:-}" ]; then
-  exec env KALVORA_MEASURE_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+  exec env KALVORA_MEASURE_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" \
     bash "$here/measure_playback.sh" "$@"
 fi
 bin=$(realpath "${1:-build/bin}")
@@ -23,6 +29,13 @@ pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$shots"
 export SDL_AUDIODRIVER=dummy GSETTINGS_BACKEND=memory
+program_args=()
+if [ -n "${FULLSCREEN:-}" ]; then
+  # Full screen needs a window manager; it ends with the display.
+  openbox --sm-disable >/dev/null 2>&1 &
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+  program_args=(--fullscreen)
+fi
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
@@ -52,7 +65,7 @@ if [ "${MEASURE:-song}" != startup ]; then
 script="$bin/media/Morvane_-_01_-_Calling.script"
 beats=$(od -An -t d4 -N 4 "$script" | tr -d ' ')
 beat_log="$work/beats.csv"
-launch env KALVORA_BEAT_LOG="$beat_log" /usr/bin/time -v -o "$work/time.txt" "$bin/kalvora"
+launch env KALVORA_BEAT_LOG="$beat_log" /usr/bin/time -v -o "$work/time.txt" "$bin/kalvora" "${program_args[@]}"
 window=$(window_id)
 xdotool mousemove --window "$window" 320 320
 for moment in 1 8 40 70; do
@@ -68,7 +81,8 @@ elapsed=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; fo
 user=$(awk -F': ' '/User time/ {print $2}' "$work/time.txt")
 sys=$(awk -F': ' '/System time/ {print $2}' "$work/time.txt")
 peak=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time.txt")
-echo "whole song: $beats beats, $(wc -l <"$beat_log") started; wall ${elapsed} s, user ${user} s, sys ${sys} s"
+size=$(xwininfo -id "$window" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w " x " h}')
+echo "whole song in a $size window on a $screen display: $beats beats, $(wc -l <"$beat_log") started; wall ${elapsed} s, user ${user} s, sys ${sys} s"
 awk -v u="$user" -v s="$sys" -v w="$elapsed" -v p="$peak" 'BEGIN {
   printf "  peak memory %.1f MiB; CPU %.3f s per second of the run (start-up, song and idling)\n", p / 1024, (u + s) / w }'
 # index,beatStart,expected,entered: the schedule (beatStart - expected) and the real lateness of

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "../tests/platform/ogg_encode.h"
-#include "platform/ogg_decode.h"
-#include "platform/sdl/audio_mixer.h"
+#include "audio/ogg_decode.h"
+#include "audio/audio_mixer.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/clock.h"

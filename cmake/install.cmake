@@ -5,6 +5,8 @@ set(KALVORA_INSTALL_DIR lib/kalvora)
 
 install(TARGETS kalvora kalvora-recorder RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
 install(DIRECTORY ${KALVORA_MEDIA_DIR} DESTINATION ${KALVORA_INSTALL_DIR} OPTIONAL)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES docs/kalvora.1 docs/kalvora-recorder.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/kalvora.desktop packaging/kalvora-recorder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # KALVORA_ICON is the icon tools/snapshot paints at build time.

@@ -10,7 +10,7 @@
 
 #include "app/beat_script.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/ogg_decode.h"
+#include "audio/ogg_decode.h"
 
 namespace loadchecks {
 

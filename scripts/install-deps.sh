@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libvorbis-dev libgtk-3-dev libx11-dev libxtst-dev
+  libsdl2-dev libvorbis-dev libsndfile1-dev libgtk-3-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libpng-dev zlib1g-dev
   console-setup-linux
-  xvfb xauth xdotool x11-utils imagemagick vorbis-tools desktop-file-utils time
+  xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
+  openbox dpkg-dev file
   clang libclang-rt-14-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

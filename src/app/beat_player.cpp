@@ -16,7 +16,7 @@ void nextVeil() {
   veilIndex = veilIndex % 6 + 1;
 }
 
-void playLoadedBeats(const BeatAnimator& animate) {
+void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
   const int32_t n = beatCount;
   int32_t ended = millisecs();  // the music started right before beat 0
   int32_t scheduled = ended;    // the first beat's start plus the lengths so far, for the log
@@ -27,7 +27,11 @@ void playLoadedBeats(const BeatAnimator& animate) {
     // between push all later beats back for good.
     beatStart = elapsedMillis(beatOverrun, ended);
     logBeatStart(i, beatStart, scheduled, millisecs());
-    if (i % 16 == 0) nextVeil();
+    if (i == 0 && carryPicture) {
+      veilIndex = veilIndex % 6 + 1;
+    } else if (i % 16 == 0) {
+      nextVeil();
+    }
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
     ended = millisecs();
     // A negative duration counts as none: it must not move the beats after it.
@@ -39,10 +43,14 @@ void playLoadedBeats(const BeatAnimator& animate) {
   flushMouse();
 }
 
+void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture) {
+  setBeatArrays(schedule);
+  playLoadedBeats(animate, carryPicture);
+}
+
 void playBeats() {
-  loadBeatScript(defaultScriptPath);
   const int framesBefore = animationFramesShown();
-  playLoadedBeats(animateBeat);
+  playSchedule(loadBeatScript(defaultScriptPath), animateBeat);
   // Beats that drew nothing (none at all, or none with time or a painting to draw) would leave
   // the wait message up while the music plays: show the animation's empty first frame instead.
   if (animationFramesShown() == framesBefore) showEmptyFrame();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "animation/beat_animation.h"  // beatStart, which the player sets before each beat
+#include "schedule/beat_schedule.h"
 
 extern int32_t beatOverrun;  // how much longer than its duration the previous beat took
 
@@ -14,4 +15,7 @@ void playBeats();
 using BeatAnimator = std::function<void(uint8_t fullVariety, float duration, uint8_t paintingIndex,
                                         uint8_t brushIndex)>;
 // The beats already loaded, one after another, then the keys and mouse buttons forgotten.
-void playLoadedBeats(const BeatAnimator& animate);
+// With carryPicture the first beat paints over the picture left before it, with a new veil.
+void playLoadedBeats(const BeatAnimator& animate, bool carryPicture = false);
+// The schedule's beats, one after another, through the beat arrays.
+void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture = false);

@@ -1,9 +1,12 @@
 #include "app/beat_script.h"
 
+#include <cstdio>
+
+#include "app/load_steps.h"
+#include "app/unplayable_song.h"
 #include "app/utf8_text.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
-#include "platform/streams.h"
 #include "platform/window.h"
 
 int32_t beatCount = 0;
@@ -13,67 +16,74 @@ std::vector<uint8_t> beatPaintings;
 std::vector<uint8_t> beatBrushes;
 const std::string defaultScriptPath = "media/Morvane_-_01_-_Calling.script";
 
+void setBeatArrays(const BeatSchedule& schedule) {
+  beatCount = static_cast<int32_t>(schedule.size());
+  beatVariety.clear();
+  beatDurations.clear();
+  beatPaintings.clear();
+  beatBrushes.clear();
+  for (const BeatRecord& beat : schedule) {
+    beatVariety.push_back(beat.fullVariety);
+    beatDurations.push_back(beat.duration);
+    beatPaintings.push_back(beat.painting);
+    beatBrushes.push_back(beat.brush);
+  }
+}
+
+void endWithReadError() {
+  std::fputs("Error reading from stream\n", stderr);
+  std::fflush(stderr);
+  endProgramWithStatus(-1);
+}
+
 namespace {
-// The music of a beat script: its path without ".script" (7 characters, whatever they are),
-// with ".ogg"; asked for when it cannot be loaded. Ends the program when none is had.
+// The music of a beat script, asked for when it cannot be loaded. Ends the program when none is had.
 SoundPtr loadMusicFor(const std::string& scriptPath) {
-  std::string base = dropLastCharacters(scriptPath, 7);
-  SoundPtr sound = loadSound(base + ".ogg", 0);
+  const std::string musicPath = musicPathForScript(scriptPath);
+  SoundPtr sound = loadSound(musicPath, 0);
   if (sound) return sound;
 
   appTitle = "Error";
   notify("Die vom Script verlange Sounddatei\n"
-         "'" + base + ".ogg' konnte nicht geladen werden!\n"
+         "'" + musicPath + "' konnte nicht geladen werden!\n"
          "Bitte lokalisieren Sie die Datei manuell.\n"
          "Ansonsten wird das Programm wird beendet.",
          false);
-  std::string chosen = requestFile("'" + base + ".ogg' laden", "ogg-Sounddatei:ogg", false, "media/");
+  std::string chosen = requestFile("'" + musicPath + "' laden", "ogg-Sounddatei:ogg", false, "media/");
   if (chosen.empty()) endProgram();
-  sound = loadSound(chosen, 0);
-  if (!sound) endProgram();
-  return sound;
-}
-
-// Every block replaces the one before. Records are taken as they come, so a count larger than
-// the rest of the file reserves nothing and ends in the read error where the bytes run out.
-void readBlocks(const StreamPtr& stream) {
-  while (!endOfStream(stream)) {
-    beatCount = readInt32(stream);
-    beatVariety.clear();
-    beatDurations.clear();
-    beatPaintings.clear();
-    beatBrushes.clear();
-    for (int32_t k = 0; k < beatCount; ++k) {
-      uint8_t variety = readUInt8(stream);
-      int32_t duration = readInt32(stream);
-      uint8_t painting = readUInt8(stream);
-      uint8_t brush = readUInt8(stream);
-      beatVariety.push_back(variety);
-      beatDurations.push_back(duration);
-      beatPaintings.push_back(painting);
-      beatBrushes.push_back(brush);
-    }
+  std::string error;
+  sound = loadSong(chosen, error);
+  if (!sound) {
+    // Said, where the program used to end without a word.
+    tellUnplayable(chosen, error);
+    endProgram();
   }
+  return sound;
 }
 }  // namespace
 
-void loadBeatScript(std::string scriptPath) {
+BeatSchedule loadBeatScript(std::string scriptPath) {
   if (scriptPath.empty()) {
     scriptPath = requestFile("Skript laden", "Musik-Skriptdatei:script", false, "media/");
     if (scriptPath.empty()) endProgram();
   }
   SoundPtr sound = loadMusicFor(scriptPath);
 
-  StreamPtr stream = openReadStream(scriptPath);
-  if (!stream) {
-    appTitle = "Error";
-    notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geoeffnet werden! Das Programm wird beendet.",
-           false);
-    endProgram();
+  BeatSchedule schedule;
+  switch (readBeatSchedule(scriptPath, schedule)) {
+    case ScriptReadError::none:
+      break;
+    case ScriptReadError::cannotOpen:
+      appTitle = "Error";
+      notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geoeffnet werden! Das Programm wird beendet.",
+             false);
+      endProgram();
+    case ScriptReadError::endsInsideBlock:
+      endWithReadError();
   }
-  readBlocks(stream);
-  closeStream(stream);
+  setBeatArrays(schedule);
 
   // The music starts only now that the whole file is read, together with the first beat.
   playSound(sound);
+  return schedule;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The beat script: blocks of a count and 7-byte beat records; the last block counts.
+// The described loader of the default beat script, and the beat arrays: the player's view of the
+// schedule it plays.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "schedule/beat_schedule.h"
 
 extern int32_t beatCount;
 extern std::vector<uint8_t> beatVariety;
@@ -12,5 +15,12 @@ extern std::vector<uint8_t> beatBrushes;
 
 extern const std::string defaultScriptPath;  // "media/Morvane_-_01_-_Calling.script"
 
-// Reads the whole beat script into the beat arrays, then starts its music; or ends the program.
-void loadBeatScript(std::string scriptPath);
+// Fills the beat arrays from the schedule.
+void setBeatArrays(const BeatSchedule& schedule);
+
+// Reads the whole beat script and fills the beat arrays, then starts its music and returns the
+// schedule; or shows the described message box and dialog and ends the program.
+BeatSchedule loadBeatScript(std::string scriptPath);
+
+// The described read error: the line on stderr, then the end with status -1.
+[[noreturn]] void endWithReadError();

@@ -3,6 +3,7 @@
 #include "animation/beat_animation.h"
 #include "animation/palette.h"
 #include "app/beat_player.h"
+#include "app/song_playlist.h"
 #include "images/brush_images.h"
 #include "images/screen.h"
 #include "images/veil_images.h"
@@ -13,14 +14,18 @@
 #include "platform/window.h"
 #include "recorder/beat_recorder.h"
 
+void openPlaybackWindow() {
+  openWindow(screenSize, screenSize, true, 60, 0);
+  setBlend(alphaBlend);
+  hidePointer();
+}
+
 void startUp() {
   seedRandom(millisecs());
   frameTimer = createTimer(60.0f);
   screenCenter = static_cast<float>(screenSize) * 0.5f;
   appTitle = "Kalvora";
-  openWindow(screenSize, screenSize, true, 60, 0);
-  setBlend(alphaBlend);
-  hidePointer();
+  openPlaybackWindow();
   setAutoMidHandle(true);
   veilImages = {};
   veilIndex = randInt(1, 6);
@@ -42,8 +47,9 @@ void idleLoop() {
 }
 
 void runProgram(bool playOnly) {
+  // The recorder plays the song just recorded, not the bundled one.
+  if (!playOnly) return recordAndPlay("");
   startUp();
-  if (!playOnly) recordBeats();
   playBeats();
   idleLoop();
 }

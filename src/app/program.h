@@ -4,6 +4,8 @@
 // Everything start-up makes before recording or playback: the window, the images, the palette
 // and the animation state.
 void startUp();
+// The window the animation is made for, in the drawing state it is made for.
+void openPlaybackWindow();
 // Waits on the frame timer until Escape is held or a close request comes.
 void idleLoop();
 void runProgram(bool playOnly);

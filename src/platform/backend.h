@@ -25,6 +25,9 @@ class Backend {
   virtual bool openWindow(int width, int height, const std::string& caption) = 0;
   virtual void present(const Canvas& canvas) = 0;
   virtual void hidePointer() = 0;
+  // Full screen for the window open now and those opened later; a backend without a screen
+  // ignores it.
+  virtual void setFullscreen(bool /*on*/) {}
 
   virtual std::string requestFile(const std::string& title, const std::string& filter, bool save,
                                   const std::string& initialPath) = 0;
@@ -33,6 +36,9 @@ class Backend {
   // Starts the sound on a new channel, paused or playing.
   virtual ChannelId startChannel(const SoundPtr& sound, bool paused) = 0;
   virtual void resumeChannel(ChannelId channel) = 0;
+  virtual void stopChannel(ChannelId channel) = 0;
+  // True once the channel has played to its end or was stopped.
+  virtual bool channelFinished(ChannelId channel) = 0;
 
   [[noreturn]] virtual void endProgram(int status) = 0;
 };

@@ -1,14 +1,34 @@
 #include "platform/sound.h"
 
+#include "audio/decoder.h"
 #include "platform/backend.h"
-#include "platform/ogg_decode.h"
+
+SoundPtr loadSong(const std::string& path, std::string& error) {
+  OpenedDecoder opened = openDecoder(path);
+  if (!opened.decoder) {
+    error = opened.error;
+    return nullptr;
+  }
+  std::shared_ptr<StreamSource> stream = StreamSource::start(std::move(opened.decoder));
+  if (!stream) {
+    error = "no sound could be decoded from it";
+    return nullptr;
+  }
+  auto sound = std::make_shared<Sound>();
+  sound->path = path;
+  sound->rate = stream->rate();
+  sound->channels = stream->channels();
+  sound->stream = std::move(stream);
+  return sound;
+}
 
 SoundPtr loadSound(const std::string& path, int /*flags: 0 plays once, the only use*/) {
-  std::optional<Sound> sound = decodeOggVorbisFile(path);
-  if (!sound) return nullptr;
-  return std::make_shared<const Sound>(std::move(*sound));
+  std::string ignored;
+  return loadSong(path, ignored);
 }
 
 ChannelId playSound(const SoundPtr& sound) { return backend().startChannel(sound, false); }
 ChannelId cueSound(const SoundPtr& sound) { return backend().startChannel(sound, true); }
 void resumeChannel(ChannelId channel) { backend().resumeChannel(channel); }
+void stopChannel(ChannelId channel) { backend().stopChannel(channel); }
+bool channelFinished(ChannelId channel) { return backend().channelFinished(channel); }

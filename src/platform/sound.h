@@ -1,22 +1,18 @@
 #pragma once
-// Music: whole Ogg Vorbis files decoded into memory, played on channels of their own.
-#include <cstdint>
-#include <memory>
+// Music: songs decoded ahead while they play, each on a channel of its own.
 #include <string>
-#include <vector>
 
-struct Sound {
-  std::string path;
-  int rate = 0;      // frames per second
-  int channels = 0;  // 1 mono, 2 stereo
-  std::vector<int16_t> samples;  // interleaved
-};
-using SoundPtr = std::shared_ptr<const Sound>;
-using ChannelId = int;
+#include "audio/sound_data.h"
 
-// Decodes the whole file; null when it cannot be opened or decoded. flags 0: plays once.
+// Opens the song and decodes its first frames; null when it cannot be opened or decoded at all.
+// flags 0: plays once. The rest is decoded while it plays, so memory does not grow with the song.
 SoundPtr loadSound(const std::string& path, int flags);
+// As loadSound, with the reason in English when it gives null.
+SoundPtr loadSong(const std::string& path, std::string& error);
 ChannelId playSound(const SoundPtr& sound);
 // A new channel with the sound ready but paused.
 ChannelId cueSound(const SoundPtr& sound);
 void resumeChannel(ChannelId channel);
+void stopChannel(ChannelId channel);
+// True once the channel's sound has played to its end (or stopped early where the file is damaged).
+bool channelFinished(ChannelId channel);

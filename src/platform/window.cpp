@@ -40,4 +40,8 @@ void presentFrame() {
   noteStartupMoment("first-frame");
 }
 
+void presentFrameNow() { backend().present(currentCanvas()); }
+
 void hidePointer() { backend().hidePointer(); }
+
+void setFullscreen(bool on) { backend().setFullscreen(on); }

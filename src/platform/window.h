@@ -10,4 +10,9 @@ extern std::string appTitle;
 void openWindow(int width, int height, bool windowed, int refreshRate, int flags);
 // Shows the back buffer, paced to the refresh rate (16, 17, 17 ms); the back buffer keeps its picture.
 void presentFrame();
+// Shows the back buffer at once, outside the pacing (for a display that follows key presses).
+void presentFrameNow();
 void hidePointer();
+// Full screen (the picture scaled to fit, its aspect kept, black around it, no pointer) for the
+// window open now and those opened later.
+void setFullscreen(bool on);

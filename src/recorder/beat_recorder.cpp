@@ -1,6 +1,6 @@
 #include "recorder/beat_recorder.h"
 
-#include "app/utf8_text.h"
+#include "app/song_paths.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
@@ -9,6 +9,7 @@
 #include "platform/streams.h"
 #include "platform/window.h"
 #include "recorder/key_rule.h"
+#include "recorder/tap_display.h"
 
 std::vector<TBeatInfo> recordedBeats;
 
@@ -21,9 +22,16 @@ void TBeatInfo::add(uint8_t fullVariety, int32_t duration, uint8_t paintingIndex
   recordedBeats.push_back(beat);
 }
 
-std::string scriptPathFor(const std::string& musicPath) {
-  return dropLastCharacters(musicPath, 4) + ".script";
+BeatSchedule recordedSchedule() {
+  BeatSchedule schedule;
+  schedule.reserve(recordedBeats.size());
+  for (const TBeatInfo& beat : recordedBeats) {
+    schedule.push_back({beat.full_variety_info, beat.duration_info, beat.paintingIndex_info, beat.brushIndex_info});
+  }
+  return schedule;
 }
+
+const char* const musicFileFilter = "Sounddateien:ogg,oga,opus,flac,mp3,wav";
 
 namespace {
 struct InfoLine {
@@ -59,13 +67,7 @@ bool altHeld() { return keyDown(vkLeftAlt) || keyDown(vkRightAlt); }
 bool writeBeatScript(const std::string& scriptPath) {
   StreamPtr stream = openWriteStream(scriptPath);
   if (!stream) return false;
-  writeInt32(stream, static_cast<int32_t>(recordedBeats.size()));
-  for (const TBeatInfo& beat : recordedBeats) {
-    writeUInt8(stream, beat.full_variety_info);
-    writeInt32(stream, beat.duration_info);
-    writeUInt8(stream, beat.paintingIndex_info);
-    writeUInt8(stream, beat.brushIndex_info);
-  }
+  for (uint8_t byte : encodeBeatScript(recordedSchedule())) writeUInt8(stream, byte);
   return closeStream(stream);
 }
 
@@ -79,12 +81,9 @@ void saveBeatScript(std::string scriptPath) {
     if (scriptPath.empty()) endProgram();
   }
 }
-}  // namespace
 
-void recordBeats() {
-  openWindow(600, 400, true, 60, 0);
-  std::string musicPath = requestFile("Musik laden", "ogg-Sounddatei:ogg", false, "");
-  if (musicPath.empty()) endProgram();
+// Steps 3 to 11 of the recording, in the recorder's window.
+Recording recordInOpenWindow(const std::string& musicPath) {
   SoundPtr sound = loadSound(musicPath, 0);
   if (!sound) {
     notify("Die Sound-Datei '" + musicPath + "'\nkonnte nicht geladen werden! Das Programm wird beendet!",
@@ -93,7 +92,7 @@ void recordBeats() {
   }
   ChannelId channel = cueSound(sound);
   RunningChoice choice;
-  const std::string scriptPath = scriptPathFor(musicPath);
+  const std::string scriptPath = scriptPathBeside(musicPath);
   showInfoScreen();
 
   // The loops poll without sleeping so that each key's time is read the moment its character
@@ -111,6 +110,7 @@ void recordBeats() {
   }
   int32_t tapTime = millisecs();
   resumeChannel(channel);
+  showTapDisplay();
 
   for (;;) {
     uint8_t ch = takeChar();
@@ -121,9 +121,24 @@ void recordBeats() {
       TBeatInfo::add(choice.variety, elapsedMillis(tapTime, now), choice.painting, choice.brush);
       tapTime = now;
       applyKeyRule(ch, alt, choice);
+      showTapDisplay();
     }
     if (closeRequested()) endProgram();
     if (ch == charEscape) break;
   }
   saveBeatScript(scriptPath);
+  return {musicPath, channel};
+}
+}  // namespace
+
+Recording recordBeats() {
+  openWindow(600, 400, true, 60, 0);
+  std::string musicPath = requestFile("Musik laden", musicFileFilter, false, "");
+  if (musicPath.empty()) endProgram();
+  return recordInOpenWindow(musicPath);
+}
+
+Recording recordBeatsFor(const std::string& musicPath) {
+  openWindow(600, 400, true, 60, 0);
+  return recordInOpenWindow(musicPath);
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.h"
+#include "schedule/beat_schedule.h"
+
 struct TBeatInfo {
   TBeatInfo() = default;
   ~TBeatInfo() {}
@@ -19,8 +22,19 @@ struct TBeatInfo {
 
 extern std::vector<TBeatInfo> recordedBeats;
 
-void recordBeats();
+// The recording as the schedule its beat script holds.
+BeatSchedule recordedSchedule();
 
-// Where the beat script of a music file goes: its path without the last 4 characters (the
-// extension, whatever it is), with ".script".
-std::string scriptPathFor(const std::string& musicPath);
+// The song just recorded, still playing on its channel.
+struct Recording {
+  std::string musicPath;
+  ChannelId channel = 0;
+};
+
+// Asks for the music in a file dialog, then records it.
+Recording recordBeats();
+// Records the beats of this song and writes its beat script beside it (scriptPathBeside).
+Recording recordBeatsFor(const std::string& musicPath);
+
+// The file types the recorder's dialog offers: every format a song is read in.
+extern const char* const musicFileFilter;

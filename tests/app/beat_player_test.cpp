@@ -57,15 +57,17 @@ class PlayerRun {
   }
 
   // Each beat ends lateBy[i] ms after its time is up.
-  void playLate(const std::vector<int32_t>& lateBy) {
-    playLoadedBeats([&](uint8_t, float duration, uint8_t painting, uint8_t) {
-      size_t i = seen.size();
-      begin();
-      int32_t start = beatStart;
-      if (nothingToDraw(duration, painting)) return;
-      paint();
-      run_->setTime(later(start, static_cast<int32_t>(duration) + lateBy.at(i)));
-    });
+  void playLate(const std::vector<int32_t>& lateBy, bool carryPicture = false) {
+    playLoadedBeats(
+        [&](uint8_t, float duration, uint8_t painting, uint8_t) {
+          size_t i = seen.size();
+          begin();
+          int32_t start = beatStart;
+          if (nothingToDraw(duration, painting)) return;
+          paint();
+          run_->setTime(later(start, static_cast<int32_t>(duration) + lateBy.at(i)));
+        },
+        carryPicture);
   }
   // Each beat draws frames paced as the animation paces them until a check finds its time up.
   void playFramed() {
@@ -166,23 +168,26 @@ TEST(BeatPlayer, PictureIsClearedAndTheVeilMovesOnBeforeEverySixteenthBeat) {
     int beats;
     int32_t startVeil;
     std::vector<int32_t> veilOfGroup;  // veil of beats 0-15, 16-31, ...
+    bool carryPicture = false;         // a song that follows another in the same window
   } cases[] = {
       {1, 3, {4}},
       {16, 3, {4}},
       {17, 3, {4, 5}},
       {33, 6, {1, 2, 3}},
+      {17, 3, {4, 5}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.beats);
+    SCOPED_TRACE(testing::Message() << c.beats << (c.carryPicture ? " carrying the picture" : ""));
     PlayerRun player(0);
     veilIndex = c.startVeil;
     setBeats(std::vector<int32_t>(c.beats, 100));
-    player.playLate(std::vector<int32_t>(c.beats, 16));
+    player.paint();  // what the song before left
+    player.playLate(std::vector<int32_t>(c.beats, 16), c.carryPicture);
     ASSERT_EQ(player.seen.size(), static_cast<size_t>(c.beats));
     for (int i = 0; i < c.beats; ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(player.seen[i].veil, c.veilOfGroup.at(i / 16));
-      EXPECT_EQ(player.seen[i].clearedBefore, i % 16 == 0);
+      EXPECT_EQ(player.seen[i].clearedBefore, i % 16 == 0 && !(i == 0 && c.carryPicture));
     }
     EXPECT_EQ(veilIndex, c.veilOfGroup.back());
   }

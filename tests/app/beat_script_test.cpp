@@ -61,7 +61,7 @@ TEST_F(BeatScriptLoader, ReadsEveryBlockAndKeepsTheLast) {
   } cases[] = {
       {"no bytes", {}, 0, {}},
       {"a block of no records", {0, 0, 0, 0}, 0, {}},
-      {"a negative count", {0xFB, 0xFF, 0xFF, 0xFF}, -5, {}},
+      {"a negative count", {0xFB, 0xFF, 0xFF, 0xFF}, 0, {}},  // the view counts the beats it holds
       {"the example", {2, 0, 0, 0, 0, 0xF4, 1, 0, 0, 1, 3, 1, 0xE8, 3, 0, 0, 0, 0}, 2, {r500, r1000}},
       {"two blocks", block(3, {r500, r500, r500}) + block(1, {odd}), 1, {odd}},
       {"a full block after an empty one", block(0, {}) + block(2, {r1000, r500}), 2, {r1000, r500}},
@@ -88,14 +88,13 @@ TEST_F(BeatScriptLoader, FileEndingInsideABlockIsTheReadErrorBeforeTheMusic) {
   struct Case {
     const char* name;
     Bytes file;
-    size_t recordsRead;
   } cases[] = {
-      {"1 byte after a block", block(1, {r}) + Bytes{1}, 1},
-      {"2 bytes after a block", block(1, {r}) + Bytes{1, 2}, 1},
-      {"3 bytes after a block", block(1, {r}) + Bytes{1, 2, 3}, 1},
-      {"10 announced, 9 present", block(10, {r, r, r, r, r, r, r, r, r}), 9},
-      {"a record cut short", block(2, {r}) + Bytes{0, 1, 2, 3, 4, 5}, 1},
-      {"a huge count and 3 records", block(0x7FFFFFFF, {r, r, r}), 3},
+      {"1 byte after a block", block(1, {r}) + Bytes{1}},
+      {"2 bytes after a block", block(1, {r}) + Bytes{1, 2}},
+      {"3 bytes after a block", block(1, {r}) + Bytes{1, 2, 3}},
+      {"10 announced, 9 present", block(10, {r, r, r, r, r, r, r, r, r})},
+      {"a record cut short", block(2, {r}) + Bytes{0, 1, 2, 3, 4, 5}},
+      {"a huge count and 3 records", block(0x7FFFFFFF, {r, r, r})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +105,6 @@ TEST_F(BeatScriptLoader, FileEndingInsideABlockIsTheReadErrorBeforeTheMusic) {
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(fresh->soundCalls().empty()) << "the music started";
     EXPECT_TRUE(fresh->messages().empty());
-    EXPECT_EQ(beatDurations.size(), c.recordsRead);
     // A count is no promise: nothing is set aside for records the file cannot hold.
     EXPECT_LT(beatDurations.capacity() + beatVariety.capacity() + beatPaintings.capacity() +
                   beatBrushes.capacity(), 256u);
@@ -157,12 +155,17 @@ TEST_F(BeatScriptLoader, ChosenMusicPlaysWithTheScriptFromItsOwnPath) {
   EXPECT_EQ(run->soundCalls()[0].path, folder / "elsewhere/picked.ogg");
 }
 
-TEST_F(BeatScriptLoader, ChosenFileThatIsNoMusicEndsWithoutAnotherMessage) {
+TEST_F(BeatScriptLoader, ChosenFileThatIsNoMusicIsToldThenTheProgramEnds) {
   writeFile(defaultScriptPath, block(1, {{0, 300, 4, 6}}));
   writeFile("notes.ogg", {'n', 'o', 't', ' ', 'o', 'g', 'g'});
   run->answerFileRequest(folder / "notes.ogg");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(load(defaultScriptPath), 0);
-  EXPECT_EQ(run->messages().size(), 1u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kalvora: cannot play '" + folder / "notes.ogg" +
+                "': not an audio file in a supported format (Ogg Vorbis, Opus, FLAC, MP3, WAV)\n");
+  ASSERT_EQ(run->messages().size(), 2u);
+  EXPECT_EQ(run->messages()[1].text, "Die Sounddatei '" + folder / "notes.ogg" + "'\nkann nicht abgespielt werden.");
   EXPECT_EQ(beatCount, 0);
   EXPECT_TRUE(run->soundCalls().empty());
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sound.h"
+#include "schedule/beat_schedule.h"
 #include "support/scratch_dir.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -57,23 +58,14 @@ inline void appendInt32(Bytes& bytes, int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-struct Record {
-  uint8_t variety;
-  int32_t duration;
-  uint8_t painting;
-  uint8_t brush;
-  bool operator==(const Record&) const = default;
-};
+using Record = BeatRecord;
 
+// A block whose count may be anything, followed by these records.
 inline Bytes block(int32_t count, const std::vector<Record>& records) {
   Bytes bytes;
   appendInt32(bytes, count);
-  for (const Record& r : records) {
-    bytes.push_back(r.variety);
-    appendInt32(bytes, r.duration);
-    bytes.push_back(r.painting);
-    bytes.push_back(r.brush);
-  }
+  const Bytes written = encodeBeatScript(records);
+  bytes.insert(bytes.end(), written.begin() + 4, written.end());
   return bytes;
 }
 

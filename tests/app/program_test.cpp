@@ -9,6 +9,7 @@
 #include "app/beat_script.h"
 #include "app/program.h"
 #include "app/program_files.h"
+#include "app/song_playlist.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
@@ -45,28 +46,46 @@ TEST(StartUp, VeilIndexIsTheFirstDrawOfTheGeneratorSeededFromTheClock) {
   }
 }
 
-TEST(StartUp, WindowsKeepTheCaptionKalvoraAfterTheErrorBox) {
-  struct Case {
-    bool playOnly;
-    std::vector<std::pair<int, int>> sizes;
-  } cases[] = {{true, {{640, 640}}}, {false, {{640, 640}, {600, 400}}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.playOnly);
-    ScratchFolder folder;  // no music and no script: the loader asks, the dialog is cancelled
+TEST(StartUp, WindowKeepsTheCaptionKalvoraAfterTheErrorBox) {
+  ScratchFolder folder;  // no music and no script: the loader asks, the dialog is cancelled
+  HeadlessRun run(100);
+  EXPECT_EQ(run.run([&] { runProgram(true); }), 0);
+  EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}}));
+  EXPECT_EQ(captions(run->windows()), std::vector<std::string>{"Kalvora"});
+  ASSERT_FALSE(run->messages().empty());
+  EXPECT_EQ(run->messages().back().caption, "Error");
+  EXPECT_TRUE(run->messages().back().text.starts_with("Die vom Script verlange Sounddatei\n"));
+}
+
+// The recorder, asked for a song in its dialog or given one, plays that song from its start with
+// the beats just recorded (not the bundled song), in a 640 x 640 window opened again for it.
+TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
+  for (bool fromDialog : {true, false}) {
+    SCOPED_TRACE(fromDialog ? "picked in the dialog" : "given on the command line");
+    ScratchFolder folder;
+    placeSong("songs/ab");
     HeadlessRun run(100);
-    if (!c.playOnly) {
-      placeSong("song.ogg");
-      run->answerFileRequest(folder / "song.ogg");
-      run->busyPollLimit = 16;
-      run->pressAt(30000, vkSpace, ' ');
-      run->pressAt(30500, vkEscape, 27);
-    }
-    EXPECT_EQ(run.run([&] { runProgram(c.playOnly); }), 0);
-    EXPECT_EQ(sizes(run->windows()), c.sizes);
-    for (const std::string& caption : captions(run->windows())) EXPECT_EQ(caption, "Kalvora");
-    ASSERT_FALSE(run->messages().empty());
-    EXPECT_EQ(run->messages().back().caption, "Error");
-    EXPECT_TRUE(run->messages().back().text.starts_with("Die vom Script verlange Sounddatei\n"));
+    if (fromDialog) run->answerFileRequest(folder / "songs/ab");
+    run->busyPollLimit = 16;
+    run->pressAt(30000, vkSpace, ' ');
+    run->pressAt(30400, '3', '3');
+    run->pressAt(30700, vkEscape, 27);
+    run->keyDownAt(40000, vkEscape);
+    recordedBeats.clear();
+    EXPECT_EQ(run.run([&] { fromDialog ? runProgram(false) : recordAndPlay(folder / "songs/ab"); }), std::nullopt);
+    EXPECT_EQ(run->fileRequests().size(), fromDialog ? 1u : 0u);
+    EXPECT_TRUE(run->messages().empty());
+    EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}, {600, 400}, {640, 640}}));
+    // The script lies beside the song, never in the folder above.
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"songs", "songs/ab", "songs/ab.script"}));
+    using Call = HeadlessBackend::SoundCall;
+    std::vector<std::pair<Call::Kind, std::string>> calls;
+    for (const Call& call : run->soundCalls()) calls.emplace_back(call.kind, call.path);
+    const std::string song = folder / "songs/ab";
+    EXPECT_EQ(calls, (std::vector<std::pair<Call::Kind, std::string>>{
+                         {Call::cue, song}, {Call::resume, song}, {Call::stop, song}, {Call::play, song}}));
+    EXPECT_EQ(beatCount, 2);
+    EXPECT_EQ(beatDurations, (std::vector<int32_t>{400, 300}));
   }
 }
 

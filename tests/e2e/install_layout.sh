@@ -45,20 +45,7 @@ e2e_start "$prefix/bin/kalvora"
 window=$(e2e_wait_window Kalvora 30)
 [ "$(readlink "/proc/$E2E_PID/cwd")" = "$app" ] || e2e_fail "works in $(readlink "/proc/$E2E_PID/cwd"), not $app"
 
-# The wait message is white on black; a painted frame has the palette's colours in it.
-deadline=$((SECONDS + 30))
-colours=0
-while [ "$colours" -le 16 ]; do
-  [ $SECONDS -lt $deadline ] || e2e_fail "no painted frame within 30 s (last picture had $colours colours)"
-  if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
-    e2e_fail "an Error message box appeared: the installed program did not find its music"
-  fi
-  sleep 0.5
-  colours=$(import -window "$window" png:- | identify -format '%k' -)
-done
-if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
-  e2e_fail "an Error message box appeared"
-fi
+e2e_wait_painted "$window" 30
 
 xdotool mousemove --window "$window" 320 320
 xdotool keydown Escape

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A whole recording in a real window: the recorder's 600 x 400 window, the music dialog, the
 # info screen, keys tapped at known moments (digits with and without Alt, Enter, Escape), the
-# beat script written beside the song with those beats, then playback in the same window, ended
-# by holding Escape with status 0.
+# beat script written beside the song with those beats, then playback in a 640 x 640 window of its
+# own, ended by holding Escape with status 0.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/recorder_helpers.bash"
@@ -85,20 +85,25 @@ for ((i = 0; i < records; i++)); do
   [ ${error#-} -gt $worst ] && worst=${error#-}
 done
 
-# Playback follows in the same window, from the default beat script beside the program: the
-# picture moves on from the info screen.
+# Playback of the song just recorded, with its new beats, follows in a window of its own,
+# 640 x 640 as the picture is made for: the recorder's window is gone and the new one gets painted.
 deadline=$((SECONDS + 20))
+playback=
 while :; do
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended after recording, before Escape"
-  import -window "$window" "$E2E_TMP/playing.png" 2>/dev/null &&
-    [ "$(compare -metric AE "$E2E_TMP/info.png" "$E2E_TMP/playing.png" null: 2>&1 || true)" != 0 ] && break
-  [ $SECONDS -lt $deadline ] || e2e_fail "the window still shows the info screen 20 s after recording"
+  for id in $(xdotool search --onlyvisible --name '^Kalvora$' 2>/dev/null || true); do
+    xwininfo -id "$id" 2>/dev/null | grep -q '^ *Width: 640$' && playback=$id
+  done
+  [ -n "$playback" ] && import -window "$playback" "$E2E_TMP/playing.png" 2>/dev/null &&
+    [ "$(identify -format '%k' "$E2E_TMP/playing.png")" -gt 1 ] && break
+  [ $SECONDS -lt $deadline ] || e2e_fail "no painted 640 x 640 playback window 20 s after recording"
   sleep 0.1
 done
 [ "$(xdotool search --onlyvisible --name '^Kalvora$' | wc -l)" = 1 ] || e2e_fail "more than one window after recording"
-e2e_check_drawing_area "$window" 600 400
-e2e_screenshot "$window" recorder_session_playback >/dev/null
+e2e_check_drawing_area "$playback" 640 640
+e2e_screenshot "$playback" recorder_session_playback >/dev/null
+window=$playback
 
 e2e_hold_escape_until_exit "$window" 60
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape in playback"
-echo "ok: $records beats recorded as tapped (largest error $worst ms), playback in the recorder's window, status 0"
+echo "ok: $records beats recorded as tapped (largest error $worst ms), playback in a 640 x 640 window, status 0"

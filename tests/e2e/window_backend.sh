@@ -8,3 +8,6 @@ e2e_enter_xvfb "$@"
 bin=$(realpath "$1")
 # GSETTINGS_BACKEND=memory: GTK keeps its settings in memory, as there is no session bus here.
 KALVORA_DESKTOP_TESTS=1 GSETTINGS_BACKEND=memory "$bin/kalvora_tests" --gtest_filter='SdlDesktop.*'
+# Xvfb has no GPU, so the window surface was used above; the renderer's path shows the same.
+KALVORA_PRESENT=renderer KALVORA_DESKTOP_TESTS=1 "$bin/kalvora_tests" \
+  --gtest_filter='SdlDesktop.ShowsThePresentedCanvas*:SdlDesktop.WithoutAWindowManager*'

@@ -9,13 +9,14 @@ export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_system_l
 e2e_display_number() { echo $((100 + RANDOM % 800)); }
 
 # Call first with the script's arguments: re-runs the script under xvfb-run unless already there.
-# By default an X server resets itself whenever its last client leaves, and a client that connects
-# during the reset is refused: the readiness probe below, or a program that ended, would leave the
-# next program to meet a resetting server ("x11 not available"). -noreset keeps it up throughout.
+# The screen is 1024 x 768 unless E2E_SCREEN names another size (WIDTHxHEIGHT). By default an X
+# server resets itself whenever its last client leaves, and a client that connects during the
+# reset is refused: the readiness probe below, or a program that ended, would leave the next
+# program to meet a resetting server ("x11 not available"). -noreset keeps it up throughout.
 e2e_enter_xvfb() {
   if [ -z "${KALVORA_E2E_IN_XVFB:-}" ]; then
     exec env KALVORA_E2E_IN_XVFB=1 SDL_AUDIODRIVER=dummy \
-      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 1024x768x24 -noreset" bash "$E2E_SCRIPT" "$@"
+      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 ${E2E_SCREEN:-1024x768}x24 -noreset" bash "$E2E_SCRIPT" "$@"
   fi
   E2E_TMP=$(mktemp -d)
   E2E_PID=
@@ -43,9 +44,9 @@ e2e_fail() {
   exit 1
 }
 
-# e2e_start PROGRAM: starts it in the background (its stderr kept in $E2E_TMP/program.err).
+# e2e_start PROGRAM [ARGUMENT...]: starts it in the background (its stderr kept in $E2E_TMP/program.err).
 e2e_start() {
-  "$1" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+  "$@" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_PID=$!
 }
 
@@ -102,4 +103,41 @@ e2e_screenshot() {
   mkdir -p "$dir"
   import -window "$1" "$dir/$2.png" || e2e_fail "no screenshot of window $1"
   echo "$dir/$2.png"
+}
+
+# e2e_start_window_manager: openbox on this display (full screen needs a window manager), ended
+# with the display.
+e2e_start_window_manager() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  local deadline=$((SECONDS + 20))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ $SECONDS -lt $deadline ] || { cat "$E2E_TMP/openbox.log" >&2; e2e_fail "openbox did not start within 20 s"; }
+    sleep 0.1
+  done
+}
+
+# e2e_wait_size WINDOW WIDTH HEIGHT SECONDS: waits until the window's drawing area has that size.
+e2e_wait_size() {
+  local deadline=$((SECONDS + $4)) size
+  while :; do
+    size=$(xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}')
+    [ "$size" = "$2x$3" ] && return 0
+    [ $SECONDS -lt $deadline ] || e2e_fail "window $1 is $size, not $2x$3, after $4 s"
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended while its window should become $2x$3"
+    sleep 0.05
+  done
+}
+
+# e2e_wait_painted WINDOW SECONDS: waits until the window shows a painted frame (the wait message is
+# white on black; a painted frame has the palette's colours in it), failing on an "Error" box.
+e2e_wait_painted() {
+  local deadline=$((SECONDS + $2)) colours=0
+  while [ "$colours" -le 16 ]; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "no painted frame within $2 s (last picture had $colours colours)"
+    if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
+      e2e_fail "an Error message box appeared: the program did not find its music"
+    fi
+    sleep 0.5
+    colours=$(import -window "$1" png:- | identify -format '%k' -)
+  done
 }

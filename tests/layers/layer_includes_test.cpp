@@ -18,14 +18,15 @@ struct Layer {
 
 const Layer layers[] = {
     {"platform/canvas", {}},
-    {"platform", {"platform/canvas"}},
-    {"platform/sdl", {"platform", "platform/canvas"}},
-    {"platform/headless", {"platform", "platform/canvas"}},
+    {"audio", {}},
     {"schedule", {}},
+    {"platform", {"platform/canvas", "audio"}},
+    {"platform/sdl", {"platform", "platform/canvas", "audio"}},
+    {"platform/headless", {"platform", "platform/canvas", "audio"}},
     {"images", {"platform", "platform/canvas", "schedule"}},
     {"animation", {"images", "platform", "platform/canvas", "schedule"}},
-    {"recorder", {"app", "platform", "platform/canvas", "schedule"}},
-    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "schedule"}},
+    {"recorder", {"app", "platform", "platform/canvas", "audio", "schedule"}},
+    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "audio", "analysis", "schedule"}},
 };
 
 TEST(Layers, EachIncludesOnlyItselfAndTheLayersBelow) {

@@ -144,6 +144,25 @@ TEST_F(SdlDesktop, ShowsThePresentedCanvasAndASecondWindowReplacesTheFirst) {
   EXPECT_EQ(windowPixels(second), std::string(120 * 80 * 3, '\0'));
 }
 
+// X alone has no full screen: asked for it, the window keeps its size and shows the picture pixel
+// for pixel, instead of a picture laid out for a screen-sized window that X never made.
+TEST_F(SdlDesktop, WithoutAWindowManagerFullScreenLeavesTheWindowAsItIs) {
+  std::string id = openCaptioned("Desktop Vollbild", 200, 120);
+  setFullscreen(true);
+  Canvas& canvas = currentCanvas();
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) canvas.pixels()[y * 200 + x] = y < 60 ? 0xFF00FF00u : 0xFFFF00FFu;
+  presentFrame();
+  pumpFor(100);
+  std::string shown = windowPixels(id);
+  setFullscreen(false);
+  ASSERT_EQ(shown.size(), 200u * 120 * 3);
+  EXPECT_EQ(rgbAt(shown, 200, 0, 0), "00ff00");
+  EXPECT_EQ(rgbAt(shown, 200, 199, 59), "00ff00");
+  EXPECT_EQ(rgbAt(shown, 200, 0, 60), "ff00ff");
+  EXPECT_EQ(rgbAt(shown, 200, 199, 119), "ff00ff");
+}
+
 TEST_F(SdlDesktop, KeysGiveVirtualCodesAndCharactersOnceEachAlsoWithAlt) {
   openCaptioned("Desktop Tasten", 160, 100);
   run({"xdotool", "key", "--delay", "30", "a", "alt+1", "alt+7", "Return", "BackSpace", "Escape",

@@ -1,4 +1,4 @@
-// loadSound: whole Ogg Vorbis files into 16-bit PCM, and null for anything that is not one.
+// loadSound: Ogg Vorbis files streamed as 16-bit PCM, and null for anything that cannot play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ogg_decode.h"
+#include "audio/sound_samples.h"
+#include "audio/ogg_decode.h"
 #include "platform/sound.h"
 #include "platform/ogg_encode.h"
 #include "support/scratch_dir.h"
@@ -22,15 +23,16 @@ std::string writeFile(const ScratchDir& dir, const std::string& name, const std:
   return path;
 }
 
-double rms(const Sound& s, int channel) {
+double rms(const std::vector<int16_t>& samples, int channels, int channel) {
   double sum = 0;
-  size_t frames = s.samples.size() / s.channels;
+  size_t frames = samples.size() / channels;
   for (size_t i = 0; i < frames; ++i) {
-    double v = s.samples[i * s.channels + channel] / 32768.0;
+    double v = samples[i * channels + channel] / 32768.0;
     sum += v * v;
   }
   return frames ? std::sqrt(sum / frames) : 0;
 }
+double rms(const Sound& s, int channel) { return rms(s.samples, s.channels, channel); }
 
 const std::vector<uint8_t>& stereoSong() {
   static const std::vector<uint8_t> bytes = oggtest::encode(44100, 2, 44100, oggtest::sine(440, 44100));
@@ -63,25 +65,30 @@ TEST_P(DecodesLayout, KeepsRateAndLengthAndTheSignal) {
   EXPECT_EQ(sound->path, path);
   EXPECT_EQ(sound->rate, c.rate);
   EXPECT_EQ(sound->channels, c.channels);
-  ASSERT_EQ(sound->samples.size(), static_cast<size_t>(c.frames) * c.channels);
+  EXPECT_EQ(sound->lengthFrames(), c.frames);
+  const std::vector<int16_t> samples = samplesOf(*sound);
+  ASSERT_EQ(samples.size(), static_cast<size_t>(c.frames) * c.channels);
+  EXPECT_TRUE(samples == decodeOggVorbisFile(path)->samples) << "streamed as decoded whole";
   // A sine of amplitude 0.5 has an RMS of 0.354; a lossy codec keeps it close.
-  for (int ch = 0; ch < c.channels; ++ch) EXPECT_NEAR(rms(*sound, ch), 0.354, 0.02) << "channel " << ch;
+  // The same sine on every channel: a mix-down's scaled coefficients add up to the same sine.
+  for (int ch = 0; ch < c.channels; ++ch) EXPECT_NEAR(rms(samples, c.channels, ch), 0.354, 0.02) << "channel " << ch;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, DecodesLayout,
                          ::testing::Values(LayoutCase{44100, 1, 22050, 1}, LayoutCase{48000, 2, 48000, 2},
                                            LayoutCase{22050, 2, 3001, 2}, LayoutCase{32000, 6, 8000, 2}));
 
-TEST(Sound, ThreeChannelFileKeepsTheFrontPairNotTheCentre) {
-  // Vorbis orders three channels left, centre, right: only the centre carries sound here.
+TEST(Sound, ThreeChannelFileKeepsItsCentreOnBothSides) {
+  // Vorbis orders three channels left, centre, right: only the centre carries sound here. It
+  // reaches each side at -3 dB, scaled by 1 / (1 + 0.7071) so that left plus centre never clips.
   auto bytes = oggtest::encode(44100, 3, 11025, [](int channel, long frame) {
     return channel == 1 ? 0.5f * static_cast<float>(std::sin(frame * 0.06)) : 0.0f;
   });
   auto sound = decodeOggVorbis(bytes.data(), bytes.size());
   ASSERT_TRUE(sound.has_value());
   ASSERT_EQ(sound->channels, 2);
-  EXPECT_LT(rms(*sound, 0), 0.01);
-  EXPECT_LT(rms(*sound, 1), 0.01);
+  EXPECT_NEAR(rms(*sound, 0), 0.354 * 0.7071 / 1.7071, 0.01);
+  EXPECT_NEAR(rms(*sound, 1), 0.354 * 0.7071 / 1.7071, 0.01);
 }
 
 TEST(Sound, StereoFileStaysStereoWithEachSideItsOwn) {
@@ -99,7 +106,7 @@ struct BadFile {
   std::vector<uint8_t> bytes;
 };
 
-TEST(Sound, AnythingButAnIntactOggVorbisFileGivesNull) {
+TEST(Sound, AnythingThatCannotStartPlayingGivesNull) {
   const auto& good = stereoSong();
   auto cut = [&](size_t keep) { return std::vector<uint8_t>(good.begin(), good.begin() + keep); };
   auto flipped = [&](size_t at) {
@@ -115,7 +122,6 @@ TEST(Sound, AnythingButAnIntactOggVorbisFileGivesNull) {
       {"cut in half", cut(good.size() / 2)},
       {"last bytes missing", cut(good.size() - 10)},
       {"last page missing", cut(lastPageStart(good))},
-      {"damaged in the middle", flipped(good.size() / 2)},
       {"damaged headers", flipped(40)},
   };
   ScratchDir dir;
@@ -126,4 +132,18 @@ TEST(Sound, AnythingButAnIntactOggVorbisFileGivesNull) {
   EXPECT_EQ(loadSound(dir.path().string(), 0), nullptr) << "a folder";
   // and the untouched song still loads
   EXPECT_NE(loadSound(writeFile(dir, "good.ogg", good), 0), nullptr);
+}
+
+TEST(Sound, FileDamagedInTheMiddlePlaysUpToTheDamageAndSaysSo) {
+  // Long enough that its middle lies well inside the audio pages, past the headers.
+  std::vector<uint8_t> bytes = oggtest::encode(44100, 2, 10 * 44100, oggtest::sine(440, 44100));
+  for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i) bytes[i] ^= 0x5A;
+  ScratchDir dir;
+  SoundPtr sound = loadSound(writeFile(dir, "damaged.ogg", bytes), 0);
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(sound->stream);
+  const std::vector<int16_t> samples = drainStream(*sound->stream);
+  EXPECT_TRUE(sound->stream->damaged());
+  EXPECT_GT(samples.size(), 2u * 4096) << "the part before the damage plays";
+  EXPECT_LT(samples.size(), 2u * 7 * 44100) << "nothing after it";
 }

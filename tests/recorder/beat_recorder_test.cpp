@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/program_files.h"
+#include "app/song_paths.h"
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
@@ -67,13 +68,7 @@ class RecorderRun {
   HeadlessRun run_;
 };
 
-std::vector<Record> recorded() {
-  std::vector<Record> records;
-  for (const TBeatInfo& b : recordedBeats) {
-    records.push_back({b.full_variety_info, b.duration_info, b.paintingIndex_info, b.brushIndex_info});
-  }
-  return records;
-}
+std::vector<Record> recorded() { return recordedSchedule(); }
 
 // The records with the random draws put in, replayed from the seed.
 std::vector<Record> withDraws(std::vector<Record> records, const std::vector<int>& drawRanges) {
@@ -140,7 +135,7 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
     for (bool scriptExists : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.name << (scriptExists ? ", replacing a script" : ""));
       RecorderRun recorder(c.musicName);
-      const std::string scriptPath = scriptPathFor(recorder.music);
+      const std::string scriptPath = scriptPathBeside(recorder.music);
       const Bytes before{1, 2, 3};
       if (scriptExists) writeFile(scriptPath, before);
       recorder.script(c.steps);
@@ -158,7 +153,9 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
         EXPECT_EQ(sound[1].kind, HeadlessBackend::SoundCall::resume);
         EXPECT_EQ(sound[1].time, firstKey);
       }
-      EXPECT_EQ(recorder->presentCount(), 1);
+      // The help text, then the tap display once the music starts and again after every tap.
+      size_t shownTaps = started ? 1 + recordedBeats.size() : 0;
+      EXPECT_EQ(recorder->presentCount(), static_cast<int>(1 + shownTaps));
 
       std::vector<std::string> names{std::filesystem::path(recorder.music).filename().string()};
       if (c.status == std::nullopt || scriptExists) {
@@ -205,7 +202,7 @@ TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
     EXPECT_EQ(run->windows()[0].height, 400);
     ASSERT_EQ(run->fileRequests().size(), 1u);
     EXPECT_EQ(run->fileRequests()[0].title, "Musik laden");
-    EXPECT_EQ(run->fileRequests()[0].filter, "ogg-Sounddatei:ogg");
+    EXPECT_EQ(run->fileRequests()[0].filter, "Sounddateien:ogg,oga,opus,flac,mp3,wav");
     EXPECT_EQ(run->fileRequests()[0].initialPath, "");
     EXPECT_FALSE(run->fileRequests()[0].save);
     std::vector<std::string> texts;
@@ -281,21 +278,23 @@ TEST(BeatRecorder, ScriptThatCannotBeWrittenIsToldAndAnotherPlaceOffered) {
   }
 }
 
-TEST(BeatRecorder, ScriptPathDropsTheLastFourCharactersOfTheMusicPath) {
+TEST(BeatRecorder, ScriptGoesBesideTheMusicWithItsExtensionReplaced) {
   struct Case {
     std::string music, script;
   } cases[] = {
       {"C:\\m\\a.ogg", "C:\\m\\a.script"},
       {"/home/me/Musik/song.ogg", "/home/me/Musik/song.script"},
-      {"/m/song.flac", "/m/song..script"},
+      {"/m/song.flac", "/m/song.script"},
       {"/m/Grüße.ögg", "/m/Grüße.script"},
       {"/m/🎵.ogg", "/m/🎵.script"},
-      {"/m/a.og\x80", "/m/a.script"},
-      {"a.og", ".script"},
-      {"äöü", ".script"},
-      {"", ".script"},
+      {"/m/a.b.opus", "/m/a.b.script"},
+      // No extension: appended, never a file in the folder above.
+      {"songs/ab", "songs/ab.script"},
+      {"/m.d/song", "/m.d/song.script"},
+      {"/m/.hidden", "/m/.hidden.script"},
+      {"a.og", "a.script"},
   };
-  for (const Case& c : cases) EXPECT_EQ(scriptPathFor(c.music), c.script) << c.music;
+  for (const Case& c : cases) EXPECT_EQ(scriptPathBeside(c.music), c.script) << c.music;
 }
 
 TEST(BeatRecorder, InfoScreenShowsTenLinesInGrey) {

@@ -30,6 +30,8 @@ TEST(BeatSchedule, BlocksAndShortFiles) {
     SCOPED_TRACE(c.what);
     BeatSchedule read = {{}};
     EXPECT_EQ(parseBeatScript(c.bytes, read), c.readable);
-    if (c.readable) EXPECT_EQ(read.size(), c.beats);
+    if (c.readable) {
+      EXPECT_EQ(read.size(), c.beats);
+    }
   }
 }

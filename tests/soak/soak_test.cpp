@@ -45,13 +45,13 @@ TEST(Soak, ScriptKeepsItsOddBeatsForTheLastBlock) {
   const soak::Script script = soak::makeScript(7, 10 * 60'000);
   int plain = 0, fullVariety = 0, noKind = 0, noBrush = 0, zero = 0, negative = 0, longest = 0;
   for (size_t i = 0; i + 1 < script.played.size(); ++i) {
-    const soak::Beat& beat = script.played[i];
-    if (beat.variety == 1) ++fullVariety;
-    if (beat.variety != 1 && beat.painting > 4) ++noKind;
-    if (beat.variety != 1 && beat.brush > 6) ++noBrush;
+    const BeatRecord& beat = script.played[i];
+    if (beat.fullVariety == 1) ++fullVariety;
+    if (beat.fullVariety != 1 && beat.painting > 4) ++noKind;
+    if (beat.fullVariety != 1 && beat.brush > 6) ++noBrush;
     if (beat.duration == 0) ++zero;
     if (beat.duration < 0) ++negative;
-    if (beat.variety != 1 && beat.painting <= 4 && beat.brush <= 6 && beat.duration > 0) ++plain;
+    if (beat.fullVariety != 1 && beat.painting <= 4 && beat.brush <= 6 && beat.duration > 0) ++plain;
     longest = std::max(longest, beat.duration);
   }
   for (int kind : {plain, fullVariety, noKind, noBrush, zero, negative}) EXPECT_GT(kind, 5);
@@ -59,7 +59,7 @@ TEST(Soak, ScriptKeepsItsOddBeatsForTheLastBlock) {
   // The only enormous beat the last block holds is its last, with no painting kind.
   EXPECT_EQ(script.played.back().duration, INT32_MAX);
   EXPECT_GT(script.played.back().painting, 4);
-  EXPECT_NE(script.played.back().variety, 1);
+  EXPECT_NE(script.played.back().fullVariety, 1);
 }
 
 }  // namespace

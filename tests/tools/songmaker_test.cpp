@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "schedule/beat_schedule.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -24,35 +25,18 @@ const std::string kMediaBase = std::string(KALVORA_BIN_DIR) + "/media/Morvane_-_
 constexpr int kBeatMs = 480;
 constexpr int kSectionRecords = 16;  // the player changes the veil every 16 records
 
-struct Record {
-  int variety, durationMs, painting, brush;
-};
-
 std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::int32_t int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
 // The script must be exactly one block: a count and that many 7-byte records, nothing more.
-std::vector<Record> readScript(const std::string& path) {
+BeatSchedule readScript(const std::string& path) {
   const auto bytes = readBytes(path);
-  if (bytes.size() < 4) {
-    ADD_FAILURE() << path << " is missing or shorter than a count";
+  BeatSchedule records;
+  if (!parseBeatScript(bytes, records) || bytes.size() != 4 + beatRecordBytes * records.size()) {
+    ADD_FAILURE() << path << " is not exactly one whole block (" << bytes.size() << " bytes)";
     return {};
-  }
-  const std::int32_t n = int32At(bytes, 0);
-  if (n < 0 || bytes.size() != 4 + 7 * static_cast<std::size_t>(n)) {
-    ADD_FAILURE() << "count " << n << " does not match the file size " << bytes.size();
-    return {};
-  }
-  std::vector<Record> records;
-  for (int k = 0; k < n; ++k) {
-    const std::size_t at = 4 + 7 * static_cast<std::size_t>(k);
-    records.push_back({bytes[at], int32At(bytes, at + 1), bytes[at + 5], bytes[at + 6]});
   }
   return records;
 }
@@ -110,16 +94,16 @@ TEST(BundledBeatScript, UsesEveryPaintingAndBrushAndKeepsSectionsOnTheVeilChange
 
   std::set<int> paintings, brushes;
   int fullVariety = 0, shortBeats = 0;
-  for (const Record& r : records) {
+  for (const BeatRecord& r : records) {
     EXPECT_GE(r.painting, 0);
     EXPECT_LE(r.painting, 4);
     EXPECT_LE(r.brush, 6);
-    EXPECT_GT(r.durationMs, 0);
-    EXPECT_EQ(r.durationMs % (kBeatMs / 2), 0) << "every beat lies on the half-beat grid";
+    EXPECT_GT(r.duration, 0);
+    EXPECT_EQ(r.duration % (kBeatMs / 2), 0) << "every beat lies on the half-beat grid";
     paintings.insert(r.painting);
     brushes.insert(r.brush);
-    if (r.variety == 1) ++fullVariety;
-    if (r.durationMs < kBeatMs) ++shortBeats;
+    if (r.fullVariety == 1) ++fullVariety;
+    if (r.duration < kBeatMs) ++shortBeats;
   }
   EXPECT_EQ(paintings.size(), 5u);
   EXPECT_EQ(brushes.size(), 7u);
@@ -129,7 +113,7 @@ TEST(BundledBeatScript, UsesEveryPaintingAndBrushAndKeepsSectionsOnTheVeilChange
   // Each run of 16 records between two veil changes spans exactly one 16-beat section.
   for (std::size_t s = 0; s < records.size(); s += kSectionRecords) {
     int ms = 0;
-    for (std::size_t k = s; k < s + kSectionRecords; ++k) ms += records[k].durationMs;
+    for (std::size_t k = s; k < s + kSectionRecords; ++k) ms += records[k].duration;
     EXPECT_EQ(ms, kSectionRecords * kBeatMs) << "section starting at record " << s;
   }
 }
@@ -142,7 +126,7 @@ TEST(BundledSong, DecodesToAtLeast90SecondsOfUnclippedStereoAsLongAsItsScript) {
   EXPECT_EQ(audio.clipped, 0);
 
   int totalMs = 0;
-  for (const Record& r : readScript(kMediaBase + ".script")) totalMs += r.durationMs;
+  for (const BeatRecord& r : readScript(kMediaBase + ".script")) totalMs += r.duration;
   EXPECT_NEAR(audio.seconds() * 1000.0, totalMs, kBeatMs);
 }
 
@@ -168,11 +152,11 @@ TEST(BundledSong, BeatsOfTheScriptStartOnHitsInTheAudio) {
   const double offGrid = kBeatMs / 8.0;
   int onBeat = 0, between = 0, beats = 0;
   double startMs = 0;
-  for (const Record& r : readScript(kMediaBase + ".script")) {
+  for (const BeatRecord& r : readScript(kMediaBase + ".script")) {
     if (onsetRatio(audio, startMs) > 4.0) ++onBeat;
     if (onsetRatio(audio, startMs + offGrid) > 4.0) ++between;
     ++beats;
-    startMs += r.durationMs;
+    startMs += r.duration;
   }
   ASSERT_GT(beats, 0);
   EXPECT_GT(onBeat, beats * 7 / 10) << onBeat << " of " << beats << " beats start on a hit";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "audio/sound_samples.h"
 #include "platform/sound.h"
 
 static_assert(std::endian::native == std::endian::little, "the raw output is written as it lies in memory");
@@ -20,17 +21,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvora-oggpcm: cannot load %s\n", argv[1]);
     return 1;
   }
+  const std::vector<int16_t> samples = samplesOf(*sound);
   if (argc == 3) {
     std::FILE* out = std::fopen(argv[2], "wb");
     bool written = out != nullptr &&
-                   std::fwrite(sound->samples.data(), sizeof(int16_t), sound->samples.size(), out) ==
-                       sound->samples.size();
+                   std::fwrite(samples.data(), sizeof(int16_t), samples.size(), out) == samples.size();
     if (out != nullptr && std::fclose(out) != 0) written = false;
     if (!written) {
       std::fprintf(stderr, "kalvora-oggpcm: cannot write %s\n", argv[2]);
       return 1;
     }
   }
-  std::printf("%d %d %zu\n", sound->rate, sound->channels, sound->samples.size() / sound->channels);
+  std::printf("%d %d %zu\n", sound->rate, sound->channels, samples.size() / sound->channels);
   return 0;
 }

@@ -16,16 +16,9 @@
 
 namespace soak {
 
-struct Beat {
-  uint8_t variety;
-  int32_t duration;
-  uint8_t painting;
-  uint8_t brush;
-};
-
 struct Script {
   std::vector<uint8_t> bytes;
-  std::vector<Beat> played;  // the last block, the one the loader keeps
+  BeatSchedule played;  // the last block, the one the loader keeps
   // The sum of the played durations before the final beat, a negative one counting as none:
   // where, on the clock, the final beat starts after the music started.
   int64_t scheduleLength = 0;
@@ -36,14 +29,11 @@ inline void appendInt32(std::vector<uint8_t>& bytes, int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-inline void appendBlock(std::vector<uint8_t>& bytes, int32_t count, const std::vector<Beat>& beats) {
+// A block whose count may be anything; its records are written as the script format writes them.
+inline void appendBlock(std::vector<uint8_t>& bytes, int32_t count, const BeatSchedule& beats) {
   appendInt32(bytes, count);
-  for (const Beat& beat : beats) {
-    bytes.push_back(beat.variety);
-    appendInt32(bytes, beat.duration);
-    bytes.push_back(beat.painting);
-    bytes.push_back(beat.brush);
-  }
+  const std::vector<uint8_t> records = encodeBeatScript(beats);
+  bytes.insert(bytes.end(), records.begin() + 4, records.end());
 }
 
 // Beats until their durations add up to at least lengthMs, drawn from seed.
@@ -64,11 +54,11 @@ inline Script makeScript(uint32_t seed, int64_t lengthMs) {
     return static_cast<uint8_t>(roll < 7 ? 0 : roll == 7 ? 2 : 255);  // anything but 1 is plain
   };
   while (script.scheduleLength < lengthMs) {
-    Beat beat{plainVariety(), between(1, 3000), static_cast<uint8_t>(between(0, paintingKindCount - 1)),
-              static_cast<uint8_t>(between(0, brushCount - 1))};
+    BeatRecord beat{plainVariety(), between(1, 3000), static_cast<uint8_t>(between(0, paintingKindCount - 1)),
+                    static_cast<uint8_t>(between(0, brushCount - 1))};
     const int roll = between(0, 99);
     if (roll < 20) {
-      beat.variety = 1;  // random kind, brush and colour
+      beat.fullVariety = 1;  // random kind, brush and colour
     } else if (roll < 25) {
       beat.painting = static_cast<uint8_t>(between(paintingKindCount, 255));
     } else if (roll < 30) {

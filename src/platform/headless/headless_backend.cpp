@@ -117,19 +117,38 @@ void HeadlessBackend::notify(const std::string& caption, const std::string& text
   messages_.push_back({caption, text, serious});
 }
 
+HeadlessBackend::Channel* HeadlessBackend::channel(ChannelId id) {
+  if (id < 1 || id > static_cast<ChannelId>(channels_.size())) return nullptr;
+  return &channels_[static_cast<size_t>(id - 1)];
+}
+
 ChannelId HeadlessBackend::startChannel(const SoundPtr& sound, bool paused) {
-  channels_.push_back(sound);
+  channels_.push_back({sound, paused ? std::nullopt : std::optional<int32_t>(now_), false});
   ChannelId id = static_cast<ChannelId>(channels_.size());
   soundCalls_.push_back({paused ? SoundCall::cue : SoundCall::play, now_, id, sound ? sound->path : ""});
   return id;
 }
 
-void HeadlessBackend::resumeChannel(ChannelId channel) {
-  std::string path;
-  if (channel >= 1 && channel <= static_cast<ChannelId>(channels_.size()) && channels_[channel - 1]) {
-    path = channels_[channel - 1]->path;
-  }
-  soundCalls_.push_back({SoundCall::resume, now_, channel, path});
+void HeadlessBackend::resumeChannel(ChannelId id) {
+  Channel* c = channel(id);
+  if (c != nullptr && !c->startedAt) c->startedAt = now_;
+  soundCalls_.push_back({SoundCall::resume, now_, id, c != nullptr && c->sound ? c->sound->path : ""});
+}
+
+void HeadlessBackend::stopChannel(ChannelId id) {
+  Channel* c = channel(id);
+  if (c != nullptr) c->stopped = true;
+  soundCalls_.push_back({SoundCall::stop, now_, id, c != nullptr && c->sound ? c->sound->path : ""});
+}
+
+bool HeadlessBackend::channelFinished(ChannelId id) {
+  Channel* c = channel(id);
+  if (c == nullptr || c->stopped || !c->sound || c->sound->rate <= 0) return true;
+  if (!c->startedAt) return false;
+  const int64_t frames = c->sound->lengthFrames();
+  if (frames <= 0) return true;
+  const int64_t lengthMs = frames * 1000 / c->sound->rate;
+  return static_cast<uint32_t>(now_) - static_cast<uint32_t>(*c->startedAt) >= static_cast<uint64_t>(lengthMs);
 }
 
 void HeadlessBackend::endProgram(int status) { throw ProgramEnded{status}; }

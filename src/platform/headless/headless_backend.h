@@ -37,7 +37,7 @@ class HeadlessBackend : public Backend {
     bool save;
   };
   struct SoundCall {
-    enum Kind { play, cue, resume } kind;
+    enum Kind { play, cue, resume, stop } kind;
     int32_t time;
     ChannelId channel;
     std::string path;
@@ -100,6 +100,9 @@ class HeadlessBackend : public Backend {
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void stopChannel(ChannelId channel) override;
+  // A channel plays on the virtual clock for its sound's length (at once over when unknown).
+  bool channelFinished(ChannelId channel) override;
   [[noreturn]] void endProgram(int status) override;
 
  private:
@@ -115,7 +118,13 @@ class HeadlessBackend : public Backend {
   std::vector<FileRequest> fileRequests_;
   std::vector<SoundCall> soundCalls_;
   std::vector<WindowOpened> windows_;
-  std::vector<SoundPtr> channels_;
+  struct Channel {
+    SoundPtr sound;
+    std::optional<int32_t> startedAt;  // none while paused
+    bool stopped = false;
+  };
+  Channel* channel(ChannelId id);
+  std::vector<Channel> channels_;
   bool pointerHidden_ = false;
   int sleepCount_ = 0;
   int idlePumps_ = 0;           // pumps in a row that delivered nothing at lastPumpTime_

@@ -6,7 +6,8 @@
 #include "platform/program_name.h"
 
 AudioOutput::AudioOutput() {
-  // KALVORA_AUDIO_LATENCY=1 reports, per channel, how long its first samples took to reach the device.
+  // KALVORA_AUDIO_LATENCY=1 reports, per channel, how long its first samples took to reach the device,
+  // and at the end how many device frames waited for a streamed song's decoder.
   const char* log = std::getenv("KALVORA_AUDIO_LATENCY");
   logLatency_ = log != nullptr && *log != '\0' && *log != '0';
 }
@@ -75,9 +76,28 @@ void AudioOutput::resume(ChannelId channel) {
   SDL_UnlockAudioDevice(device_);
 }
 
+void AudioOutput::stop(ChannelId channel) {
+  if (state_ != State::open) return;
+  SDL_LockAudioDevice(device_);
+  mixer_->stop(channel);
+  SDL_UnlockAudioDevice(device_);
+}
+
+bool AudioOutput::finished(ChannelId channel) {
+  if (state_ != State::open) return true;
+  SDL_LockAudioDevice(device_);
+  bool done = mixer_->finished(channel);
+  SDL_UnlockAudioDevice(device_);
+  return done;
+}
+
 void AudioOutput::close() {
   if (state_ == State::open) {
     SDL_CloseAudioDevice(device_);  // waits for a running callback
+    if (logLatency_) {
+      std::fprintf(stderr, "kalvora: device frames that waited for the decoder: %llu\n",
+                   static_cast<unsigned long long>(mixer_->underrunFrames()));
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   device_ = 0;

@@ -6,8 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/sdl/audio_mixer.h"
-#include "platform/sound.h"
+#include "audio/audio_mixer.h"
 
 class AudioOutput {
  public:
@@ -20,6 +19,9 @@ class AudioOutput {
 
   ChannelId start(const SoundPtr& sound, bool paused);
   void resume(ChannelId channel);
+  void stop(ChannelId channel);
+  // Played to its end or stopped; a channel of a silent output counts as finished at once.
+  bool finished(ChannelId channel);
   // Stops every channel and closes the device.
   void close();
 

@@ -10,6 +10,7 @@
 #include "platform/program_name.h"
 #include "platform/sdl/gtk_dialogs.h"
 #include "platform/sdl/native_window.h"
+#include "platform/sdl/presentation_path.h"
 #include "platform/sdl/typed_text.h"
 #include "platform/sdl/virtual_keys.h"
 
@@ -102,7 +103,14 @@ void SdlBackend::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.requestClose();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showLastFrame();
+      // Covered and uncovered, or a new size (full screen on or off): the kept frame again.
+      if (presenter_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        presenter_->showAgain();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks == 2) setFullscreen(!fullscreen_);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -125,6 +133,7 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key) {
   InputState& input = inputState();
   int vk = virtualKeyFor(key.keysym.scancode);
   if (key.type == SDL_KEYDOWN) {
+    if (key.keysym.scancode == SDL_SCANCODE_F11 && key.repeat == 0) setFullscreen(!fullscreen_);
     // An auto-repeat is not a new press: a key forgotten by flushKeys stays up until pressed again.
     if (key.repeat == 0 && vk != 0) {
       input.pressKey(vk);
@@ -145,66 +154,64 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key) {
 }
 
 void SdlBackend::closeWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
-  textureWidth_ = textureHeight_ = 0;
 }
 
 bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
   closeWindow();
-  // Made hidden and shown once it is black, so that it never shows anything else first.
+  // Made hidden and shown once it is black, so that it never shows anything else first. Its own
+  // size stays width x height; full screen only shows it larger.
   window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_HIDDEN);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  if (fullscreen_) applyFullscreen();  // takes effect when the window is shown
+  presenter_ = makeFramePresenter(window_, choosePresentationPath(window_));
+  if (!presenter_) {
     closeWindow();
     return false;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_ShowWindow(window_);
-  // The window's first picture goes through the same texture as every later frame: setting up
-  // that path (a GL renderer compiles its shaders here) is then done before the program draws,
-  // and the first real frame is shown without that delay.
+  // The window's first picture goes through the same path as every later frame: setting up that
+  // path (a GL renderer compiles its shaders here) is then done before the program draws, and the
+  // first real frame is shown without that delay.
   const std::vector<uint32_t> black(static_cast<size_t>(width) * height, 0xFF000000u);
-  if (makeTexture(width, height)) SDL_UpdateTexture(texture_, nullptr, black.data(), width * 4);
-  showLastFrame();
+  presenter_->show(black.data(), width, height);
+  SDL_ShowWindow(window_);
+  presenter_->showAgain();
   return true;
-}
-
-bool SdlBackend::makeTexture(int width, int height) {
-  if (texture_ && textureWidth_ == width && textureHeight_ == height) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  textureWidth_ = texture_ ? width : 0;
-  textureHeight_ = texture_ ? height : 0;
-  return texture_ != nullptr;
 }
 
 void SdlBackend::present(const Canvas& canvas) {
   idlePoll_.activity();
-  if (!renderer_) return;
-  if (!makeTexture(canvas.width(), canvas.height())) return;
-  SDL_UpdateTexture(texture_, nullptr, canvas.pixels(), canvas.width() * 4);
-  showLastFrame();
+  if (presenter_) presenter_->show(canvas.pixels(), canvas.width(), canvas.height());
 }
 
-// The texture keeps the frame presented last: shown again whenever the window was covered.
-void SdlBackend::showLastFrame() {
-  if (!renderer_) return;
-  SDL_RenderClear(renderer_);
-  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+void SdlBackend::hidePointer() {
+  pointerHidden_ = true;
+  showPointerAsWanted();
 }
 
-void SdlBackend::hidePointer() { SDL_ShowCursor(SDL_DISABLE); }
+// On the display the window is on, at that display's size; F11 and a double click toggle it.
+void SdlBackend::setFullscreen(bool on) {
+  fullscreen_ = on;
+  applyFullscreen();
+}
+
+void SdlBackend::applyFullscreen() {
+  if (window_ == nullptr) return;
+  if (fullscreen_ && !fullscreenAvailable(window_)) {
+    if (!toldNoFullscreen_) {
+      std::fputs("kalvora: full screen needs a window manager; the window stays as it is\n", stderr);
+      toldNoFullscreen_ = true;
+    }
+    fullscreen_ = false;
+  }
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  showPointerAsWanted();
+}
+
+void SdlBackend::showPointerAsWanted() { SDL_ShowCursor(fullscreen_ || pointerHidden_ ? SDL_DISABLE : SDL_ENABLE); }
 
 std::string SdlBackend::requestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& initialPath) {
@@ -221,6 +228,8 @@ void SdlBackend::notify(const std::string& caption, const std::string& text, boo
 ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
 
 void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
+void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
+bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
 void SdlBackend::endProgram(int status) {
 #ifdef KALVORA_LEAK_CHECK_AT_EXIT

@@ -1,10 +1,13 @@
 #pragma once
-// The desktop backend: an SDL2 window presenting the canvas through a streaming texture, the
-// keyboard and close requests, audio output and GTK dialogs.
+// The desktop backend: an SDL2 window presenting the canvas (frame_presenter.h), windowed or full
+// screen, the keyboard and close requests, audio output and GTK dialogs.
 #include <SDL.h>
+
+#include <memory>
 
 #include "platform/backend.h"
 #include "platform/sdl/audio_output.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/idle_poll.h"
 #include "platform/sdl/key_latency.h"
 
@@ -26,11 +29,14 @@ class SdlBackend : public Backend {
   bool openWindow(int width, int height, const std::string& caption) override;
   void present(const Canvas& canvas) override;
   void hidePointer() override;
+  void setFullscreen(bool on) override;
   std::string requestFile(const std::string& title, const std::string& filter, bool save,
                           const std::string& initialPath) override;
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void stopChannel(ChannelId channel) override;
+  bool channelFinished(ChannelId channel) override;
   [[noreturn]] void endProgram(int status) override;
 
   // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
@@ -39,15 +45,17 @@ class SdlBackend : public Backend {
  private:
   void handle(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
-  void showLastFrame();
-  // The streaming texture frames go through, made anew only when the size changes.
-  bool makeTexture(int width, int height);
   void closeWindow();
+  // Full screen as wished, where a window manager can give it (stays windowed otherwise).
+  void applyFullscreen();
+  // The pointer is hidden in full screen, and otherwise when the program asked for it.
+  void showPointerAsWanted();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
+  std::unique_ptr<FramePresenter> presenter_;
+  bool fullscreen_ = false;
+  bool pointerHidden_ = false;
+  bool toldNoFullscreen_ = false;
   AudioOutput audio_;
   IdlePoll idlePoll_;
   KeyLatencyProbe keyLatency_;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/audio_mixer.h"
+#include "audio/audio_mixer.h"
 
 namespace {
 

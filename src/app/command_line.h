@@ -1,0 +1,26 @@
+#pragma once
+// The command line of both programs:
+//   kalvora [OPTIONS] [SONG...]     kalvora-recorder [OPTIONS] [SONG]
+// Options are looked up in one table (command_line.cpp): a new option is one line there and a
+// field here.
+#include <string>
+#include <vector>
+
+enum class ProgramKind { player, recorder };
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool fullscreen = false;
+  std::vector<std::string> songs;  // as given: files or folders
+};
+
+struct ParsedCommandLine {
+  CommandLine options;
+  std::string error;  // one line naming what is wrong; empty when the line is good
+};
+
+ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::string>& args);
+
+std::string helpText(ProgramKind kind);
+std::string versionText(ProgramKind kind);

@@ -1,0 +1,54 @@
+#include "audio/audio_format.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace {
+bool startsWith(std::span<const uint8_t> head, std::string_view magic, size_t at = 0) {
+  return head.size() >= at + magic.size() && std::equal(magic.begin(), magic.end(), head.begin() + at);
+}
+
+bool contains(std::span<const uint8_t> head, std::string_view text) {
+  return std::search(head.begin(), head.end(), text.begin(), text.end()) != head.end();
+}
+
+// An MPEG audio frame header: 11 sync bits, a version other than reserved, layer III, II or I,
+// a bit rate index other than 15 and a sample rate index other than 3.
+bool mpegFrameAt(std::span<const uint8_t> head) {
+  if (head.size() < 4 || head[0] != 0xFF || (head[1] & 0xE0) != 0xE0) return false;
+  const int version = (head[1] >> 3) & 3, layer = (head[1] >> 1) & 3;
+  const int bitRate = head[2] >> 4, sampleRate = (head[2] >> 2) & 3;
+  return version != 1 && layer != 0 && bitRate != 15 && sampleRate != 3;
+}
+}  // namespace
+
+AudioFormat audioFormatOf(std::span<const uint8_t> head) {
+  if (startsWith(head, "OggS")) {
+    if (contains(head, "\x01vorbis")) return AudioFormat::oggVorbis;
+    if (contains(head, "OpusHead")) return AudioFormat::oggOpus;
+    if (contains(head, "\x7F" "FLAC")) return AudioFormat::flac;
+    return AudioFormat::unknown;
+  }
+  if (startsWith(head, "fLaC")) return AudioFormat::flac;
+  if ((startsWith(head, "RIFF") || startsWith(head, "RF64")) && startsWith(head, "WAVE", 8)) return AudioFormat::wav;
+  if (startsWith(head, "ID3") || mpegFrameAt(head)) return AudioFormat::mp3;
+  return AudioFormat::unknown;
+}
+
+AudioFormat audioFormatOfFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return AudioFormat::unknown;
+  std::vector<uint8_t> head(audioHeadBytes);
+  ssize_t n = -1;
+  struct stat info{};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) n = read(fd, head.data(), head.size());
+  close(fd);
+  if (n <= 0) return AudioFormat::unknown;
+  head.resize(static_cast<size_t>(n));
+  return audioFormatOf(head);
+}

@@ -1,0 +1,123 @@
+#include "audio/audio_mixer.h"
+
+#include <algorithm>
+
+AudioMixer::AudioMixer(int deviceRate, int deviceChannels)
+    : rate_(std::max(deviceRate, 1)), channels_(std::max(deviceChannels, 1)) {}
+
+ChannelId AudioMixer::start(const SoundPtr& sound, bool paused, uint64_t requestedAt) {
+  // Finished channels are dropped here rather than in mix, so that a song's memory (and its
+  // decoding thread) is never freed on the audio thread.
+  std::erase_if(active_, [](const Channel& c) { return c.done; });
+  ChannelId id = nextId_++;
+  if (!sound || sound->rate <= 0 || sound->channels < 1) return id;  // a channel that is silent
+  if (sound->stream ? !sound->stream->claim() : sound->samples.size() < static_cast<size_t>(sound->channels)) {
+    return id;
+  }
+  uint64_t step = (static_cast<uint64_t>(sound->rate) << 32) / static_cast<uint64_t>(rate_);
+  active_.push_back({id, sound, 0, 0, std::max<uint64_t>(step, 1), requestedAt, paused, false, false});
+  return id;
+}
+
+bool AudioMixer::resume(ChannelId channel, uint64_t requestedAt) {
+  for (Channel& c : active_) {
+    if (c.id == channel && c.paused) {
+      c.paused = false;
+      c.requestedAt = requestedAt;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AudioMixer::stop(ChannelId channel) {
+  for (Channel& c : active_) {
+    if (c.id == channel) c.done = true;
+  }
+}
+
+int AudioMixer::playingCount() const {
+  return static_cast<int>(std::count_if(active_.begin(), active_.end(), [](const Channel& c) {
+    return !c.paused && !c.done;
+  }));
+}
+
+bool AudioMixer::finished(ChannelId channel) const {
+  for (const Channel& c : active_) {
+    if (c.id == channel) return c.done;
+  }
+  return true;
+}
+
+namespace {
+int32_t interpolate(int16_t a, int16_t b, uint32_t fraction) {
+  return static_cast<int32_t>(a + ((static_cast<int64_t>(b - a) * fraction) >> 32));
+}
+}  // namespace
+
+void AudioMixer::mixChannel(Channel& c, int frames) {
+  const Sound& sound = *c.sound;
+  const int stride = sound.channels;
+  StreamSource* stream = sound.stream.get();
+  // Frames ready from the position's origin on, and whether more will come after them.
+  uint64_t ready = stream ? stream->available() : sound.samples.size() / static_cast<size_t>(stride) - c.consumed;
+  bool last = stream ? stream->ended() : true;
+  auto frameAt = [&](uint64_t i) {
+    return stream ? stream->frame(i) : sound.samples.data() + (c.consumed + i) * static_cast<size_t>(stride);
+  };
+  for (int f = 0; f < frames; ++f) {
+    uint64_t i = c.position >> 32;
+    if (i + 1 >= ready && !last && stream) {
+      // The frame after this one is not decoded yet: look again, then wait rather than guess.
+      ready = stream->available();
+      last = stream->ended();
+      if (i + 1 >= ready && !last) {
+        underrunFrames_ += static_cast<uint64_t>(frames - f);
+        break;
+      }
+    }
+    if (i >= ready) {
+      c.done = true;
+      break;
+    }
+    const int16_t* a = frameAt(i);
+    const int16_t* b = i + 1 < ready ? frameAt(i + 1) : a;
+    const uint32_t fraction = static_cast<uint32_t>(c.position);
+    const int32_t left = interpolate(a[0], b[0], fraction);
+    sum_[2 * f] += left;
+    sum_[2 * f + 1] += stride >= 2 ? interpolate(a[1], b[1], fraction) : left;
+    c.position += c.step;
+  }
+  if ((c.position >> 32) >= ready && last) c.done = true;
+  // Frames wholly behind the position are handed back, so the decoder may fill their room.
+  const uint64_t behind = std::min(c.position >> 32, ready);
+  if (stream) stream->consume(behind);
+  else c.consumed += behind;
+  c.position -= behind << 32;
+}
+
+void AudioMixer::mix(int16_t* out, int frames) {
+  // Sums in 32 bits and clips once, so that channels cancelling each other never clip on the way.
+  sum_.assign(static_cast<size_t>(frames) * 2, 0);  // keeps its capacity: no allocation after the first call
+  for (Channel& c : active_) {
+    if (c.paused || c.done) continue;
+    if (!c.sounded) {
+      c.sounded = true;
+      if (onFirstFrames) onFirstFrames(c.id, c.requestedAt);
+    }
+    mixChannel(c, frames);
+  }
+  auto clip = [](int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+  for (int f = 0; f < frames; ++f) {
+    int16_t* frame = out + static_cast<size_t>(f) * channels_;
+    int32_t left = sum_[2 * f], right = sum_[2 * f + 1];
+    if (channels_ == 1) {
+      frame[0] = clip((left + right) / 2);
+      continue;
+    }
+    // Front left and right; any further speakers stay silent.
+    frame[0] = clip(left);
+    frame[1] = clip(right);
+    std::fill(frame + 2, frame + channels_, int16_t{0});
+  }
+}

@@ -1,0 +1,98 @@
+// Songs named on the command line, under the headless backend: each in turn, with the script
+// beside it or the stand-in schedule, and songs that cannot be played told and skipped.
+#include <gtest/gtest.h>
+
+#include "app/beat_script.h"
+#include "app/program_files.h"
+#include "app/song_playlist.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/ogg_encode.h"
+
+namespace {
+using Call = HeadlessBackend::SoundCall;
+
+// A second of a sine as Ogg Vorbis, longer than the quarter-second fixture.
+void placeSecondLongSong(const std::string& path) {
+  writeFile(path, oggtest::encode(22050, 1, 22050, oggtest::sine(440, 22050)));
+}
+
+std::vector<std::string> playedPaths(const HeadlessBackend& backend) {
+  std::vector<std::string> paths;
+  for (const Call& call : backend.soundCalls()) {
+    if (call.kind == Call::play) paths.push_back(call.path);
+  }
+  return paths;
+}
+}  // namespace
+
+TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
+  ScratchFolder folder;
+  placeSecondLongSong("long.ogg");
+  writeFile("long.script", block(1, {{0, 200, 0, 0}}));  // the music plays on after its beat
+  placeSong("short.flac.ogg");                           // a quarter second under two beats
+  writeFile("short.flac.script", block(2, {{0, 300, 1, 1}, {0, 300, 2, 2}}));
+  placeSong("plain");  // no script beside it: the stand-in
+  HeadlessRun run(1000);
+  run->keyDownAt(20000, vkEscape);
+  const std::vector<std::string> songs = {folder / "long.ogg", folder / "short.flac.ogg", folder / "plain"};
+  EXPECT_EQ(run.run([&] { playSongs(songs); }), std::nullopt);
+
+  EXPECT_EQ(playedPaths(run.backend()), songs);
+  const auto& calls = run->soundCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  // The next song waits for the music when it is longer than the beats, and for the beats when
+  // they are longer than the music (up to a frame and a timer tick late).
+  EXPECT_GE(elapsedMillis(calls[0].time, calls[1].time), 1000);
+  EXPECT_LE(elapsedMillis(calls[0].time, calls[1].time), 1000 + 17 + 16);
+  EXPECT_GE(elapsedMillis(calls[1].time, calls[2].time), 600);
+  EXPECT_LE(elapsedMillis(calls[1].time, calls[2].time), 600 + 2 * 17);
+  EXPECT_TRUE(run->messages().empty());
+  // The last song had the stand-in: one random beat of 500 ms covers its quarter second.
+  EXPECT_EQ(beatCount, 1);
+  EXPECT_EQ(beatDurations, std::vector<int32_t>{500});
+  EXPECT_EQ(beatVariety, std::vector<uint8_t>{1});
+}
+
+TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
+  ScratchFolder folder;
+  writeFile("notes.ogg", {'n', 'o', 't', 'e', 's'});
+  placeSong("good.ogg");
+  writeFile("good.script", block(1, {{0, 100, 0, 0}}));
+  placeSong("broken.ogg");
+  writeFile("broken.script", block(3, {{0, 100, 0, 0}}));  // ends inside its block
+  std::filesystem::create_directories("folder.ogg");
+  struct Case {
+    const char* name;
+    std::vector<std::string> songs;
+    std::optional<int> status;
+    std::vector<std::string> played;
+    std::vector<std::string> told;  // what the message boxes name
+  } cases[] = {
+      {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}},
+      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}},
+      {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}},
+      {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> songs, played;
+    for (const std::string& name : c.songs) songs.push_back(folder / name);
+    for (const std::string& name : c.played) played.push_back(folder / name);
+    HeadlessRun run(0);
+    run->keyDownAt(5000, vkEscape);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run.run([&] { playSongs(songs); }), c.status);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(playedPaths(run.backend()), played);
+    ASSERT_EQ(run->messages().size(), c.told.size());
+    for (size_t k = 0; k < c.told.size(); ++k) {
+      EXPECT_NE(run->messages()[k].text.find("'" + folder / c.told[k] + "'"), std::string::npos)
+          << run->messages()[k].text;
+      EXPECT_EQ(run->messages()[k].caption, "Kalvora");
+    }
+    // One English line on the terminal for each.
+    EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), static_cast<long>(c.told.size())) << stderrText;
+  }
+}
