@@ -19,3 +19,7 @@ add_custom_command(
   COMMENT "Converting the console font"
   VERBATIM)
 list(APPEND KALVORA_GENERATED_SOURCES ${console_font_cpp})
+# The library that compiles it lives in another folder, where this rule is not seen: it waits
+# for this target instead.
+add_custom_target(kalvora_console_font DEPENDS ${console_font_cpp})
+list(APPEND KALVORA_GENERATED_TARGETS kalvora_console_font)

@@ -3,6 +3,7 @@
 #include "animation/beat_animation.h"
 #include "animation/palette.h"
 #include "platform/clock.h"
+#include "schedule/beat_schedule.h"
 
 int32_t hueState[2];
 int32_t shadeState[2];
@@ -26,8 +27,8 @@ void initAnimationState() {
 
 void chooseBeatLook(uint8_t fullVariety, uint8_t& paintingIndex, uint8_t& brushIndex) {
   if (fullVariety == 1) {
-    paintingIndex = static_cast<uint8_t>(randInt(0, 4));
-    brushIndex = static_cast<uint8_t>(randInt(0, 6));
+    paintingIndex = static_cast<uint8_t>(randInt(0, paintingKindCount - 1));
+    brushIndex = static_cast<uint8_t>(randInt(0, brushCount - 1));
     hueState[0] = randInt(0, paletteRows - 1);
     hueState[1] = 64;  // a fixed third of the colour wheel
   } else {

@@ -6,10 +6,10 @@
 #include "animation/animation_state.h"
 #include "animation/frame_steps.h"
 #include "animation/painting_kinds.h"
-#include "app/beat_player.h"
 #include "images/brush_images.h"
 #include "platform/clock.h"
 
+int32_t beatStart = 0;
 std::function<void(float t)> beatFrameWatcher;
 
 void animateBeat(uint8_t fullVariety, float duration, uint8_t paintingIndex, uint8_t brushIndex) {

@@ -9,6 +9,10 @@ extern float scaleState[2];
 extern float rotationState[2];
 extern float orbitState[2];    // [0] the angle of a ring's first copy, kept for the next bloom
 
+// The millisecs time the current beat counts from: set by the player before each beat, read once
+// when the beat begins.
+extern int32_t beatStart;
+
 void initAnimationState();
 // Animates one beat counted from beatStart; returns when its time is over, ends the program on
 // Escape or a close request. A painting index outside 0..4 or a duration of 0 or less returns at

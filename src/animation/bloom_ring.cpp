@@ -5,7 +5,7 @@
 #include "animation/beat_animation.h"
 #include "animation/copy_drawing.h"
 #include "animation/painting_kinds.h"
-#include "app/screen.h"
+#include "images/screen.h"
 #include "platform/clock.h"
 
 void setUpBloomRing() { chooseCopies(4, 8); }

@@ -1,7 +1,7 @@
 #include "animation/copy_drawing.h"
 
-#include "app/screen.h"
 #include "images/degrees.h"
+#include "images/screen.h"
 
 std::function<void(const BrushCopy&)> brushCopyWatcher;
 

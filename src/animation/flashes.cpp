@@ -8,7 +8,7 @@
 #include "animation/copy_drawing.h"
 #include "animation/painting_kinds.h"
 #include "animation/palette.h"
-#include "app/screen.h"
+#include "images/screen.h"
 #include "platform/clock.h"
 
 namespace {

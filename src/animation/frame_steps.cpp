@@ -5,10 +5,11 @@
 #include "animation/beat_animation.h"
 #include "animation/copy_drawing.h"
 #include "animation/palette.h"
-#include "app/screen.h"
+#include "images/screen.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -39,8 +40,22 @@ void drawRimOverlay() {
   drawImage(veilImages[0], screenCenter, screenCenter);
 }
 
+namespace {
+int framesShown = 0;
+}
+
 void endFrame() {
   drawRimOverlay();
   presentFrame();
+  ++framesShown;
   waitTimer(frameTimer);
+}
+
+int animationFramesShown() { return framesShown; }
+
+void showEmptyFrame() {
+  clearScreen();
+  drawRimOverlay();
+  presentFrame();
+  ++framesShown;
 }

@@ -11,3 +11,7 @@ void frameColor(float t);
 void drawRimOverlay();
 // The rim overlay, then the frame is shown and the frame timer waited for.
 void endFrame();
+// How many frames the animation has shown so far.
+int animationFramesShown();
+// The first frame of an animation without beats: black with the rim overlay, shown at once.
+void showEmptyFrame();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "schedule/beat_schedule.h"
 
 enum PaintingKind : int {
   zoomPainting,
@@ -12,8 +13,8 @@ enum PaintingKind : int {
   bloomRingPainting,
   spiralBurstPainting,
   flashesPainting,
-  paintingKindCount
 };
+static_assert(flashesPainting + 1 == paintingKindCount);
 
 // Kept for one beat by the kinds that use them.
 extern int32_t copyCount;    // copies per frame (rings and spiral)

@@ -3,8 +3,8 @@
 #include "animation/beat_animation.h"
 #include "animation/copy_drawing.h"
 #include "animation/painting_kinds.h"
-#include "app/screen.h"
 #include "images/degrees.h"
+#include "images/screen.h"
 #include "platform/clock.h"
 
 void setUpPulseRing() {

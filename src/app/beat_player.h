@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "animation/beat_animation.h"  // beatStart, which the player sets before each beat
 #include "schedule/beat_schedule.h"
 
-extern int32_t beatStart;    // the millisecs time the current beat counts from
 extern int32_t beatOverrun;  // how much longer than its duration the previous beat took
 
 void nextVeil();

@@ -3,9 +3,9 @@
 #include "animation/beat_animation.h"
 #include "animation/palette.h"
 #include "app/beat_player.h"
-#include "app/screen.h"
 #include "app/song_playlist.h"
 #include "images/brush_images.h"
+#include "images/screen.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -13,9 +13,6 @@
 #include "platform/startup_log.h"
 #include "platform/window.h"
 #include "recorder/beat_recorder.h"
-
-float screenCenter = 0;
-TimerPtr frameTimer;
 
 void openPlaybackWindow() {
   openWindow(screenSize, screenSize, true, 60, 0);
@@ -44,7 +41,7 @@ void startUp() {
 void idleLoop() {
   for (;;) {
     waitTimer(frameTimer);
-    if (keyDown(27)) return;
+    if (keyDown(vkEscape)) return;
     if (closeRequested()) return;
   }
 }

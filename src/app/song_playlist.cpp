@@ -7,7 +7,7 @@
 #include "app/beat_player.h"
 #include "app/load_steps.h"
 #include "app/program.h"
-#include "app/screen.h"
+#include "images/screen.h"
 #include "app/song_paths.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"

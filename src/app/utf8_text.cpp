@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/utf8.h"
+#include "platform/canvas/utf8.h"
 
 std::string dropLastCharacters(std::string_view text, std::size_t count) {
   std::vector<std::size_t> starts;  // byte offset of every character; a malformed byte counts as one

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/screen.h"
+#include "images/screen.h"
 #include "audio/audio_mixer.h"
 
 namespace {

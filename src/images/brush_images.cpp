@@ -7,7 +7,7 @@
 #include "images/veil_images.h"
 #include "platform/clock.h"
 
-std::array<ImagePtr, 7> brushImages;
+std::array<ImagePtr, brushCount> brushImages;
 
 namespace {
 const float S = static_cast<float>(brushSize);

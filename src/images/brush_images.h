@@ -3,9 +3,10 @@
 #include <array>
 
 #include "platform/graphics.h"
+#include "schedule/beat_schedule.h"
 
 constexpr int brushSize = 160;
-extern std::array<ImagePtr, 7> brushImages;
+extern std::array<ImagePtr, brushCount> brushImages;
 
 // Draws the seven brushes; leaves the clear colour black for the rest of the run.
 void makeBrushImages();

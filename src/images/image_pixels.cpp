@@ -1,6 +1,6 @@
 #include "images/image_pixels.h"
 
-#include <algorithm>
+#include "platform/canvas/blend.h"
 
 uint32_t imagePixel(const Image& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
@@ -9,12 +9,5 @@ uint32_t imagePixel(const Image& image, int x, int y) {
     const uint32_t alpha = image.alpha[at];
     return alpha == 0 ? 0 : (alpha << 24) | 0x00FFFFFFu;
   }
-  const uint32_t premultiplied = image.texels[at];
-  const uint32_t alpha = premultiplied >> 24;
-  if (alpha == 0) return 0;
-  auto straight = [&](int shift) {
-    uint32_t c = (premultiplied >> shift) & 0xFFu;
-    return std::min<uint32_t>(255, (c * 255 + alpha / 2) / alpha) << shift;
-  };
-  return (alpha << 24) | straight(16) | straight(8) | straight(0);
+  return straightArgb(image.texels[at]);
 }

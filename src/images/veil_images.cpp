@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/screen.h"
 #include "images/degrees.h"
+#include "images/screen.h"
 #include "platform/window.h"
 
 std::array<ImagePtr, 7> veilImages;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/program_name.h"
+
 namespace {
 Backend* current = nullptr;
 }
@@ -11,7 +13,7 @@ void setBackend(Backend* b) { current = b; }
 
 Backend& backend() {
   if (current == nullptr) {
-    std::fputs("kalvora: no platform backend has been set\n", stderr);
+    std::fprintf(stderr, "%s: no platform backend has been set\n", programName());
     std::abort();
   }
   return *current;

@@ -5,7 +5,7 @@
 
 // Signed 32-bit milliseconds; take differences modulo 2^32 (see elapsedMillis).
 int32_t millisecs();
-// b - a modulo 2^32, as a signed difference.
+// to - from modulo 2^32, as a signed difference.
 inline int32_t elapsedMillis(int32_t from, int32_t to) {
   return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum BlendMode { alphaBlend, lightBlend, maskBlend };
+#include "platform/canvas/blend_mode.h"
 
 struct Pixmap;  // plain 0xAARRGGBB memory, see canvas/pixmap.h
 struct Image;   // a drawable, premultiplied picture with a handle point, see canvas/image.h

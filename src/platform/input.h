@@ -9,6 +9,9 @@ enum VirtualKey : int {
   vkLeftAlt = 164, vkRightAlt = 165,
 };
 
+// Characters the queue holds for the keys that type no printable character.
+enum TypedChar : int { charBackspace = 8, charEnter = 13, charEscape = 27 };
+
 bool keyDown(int virtualKey);
 // Next character of the typed-character queue (up to 256 unread), 0 when empty.
 int nextChar();

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "platform/program_name.h"
+
 namespace {
 // Taken while the program is being initialised, before main: the earliest moment its own code sees.
 const auto processStart = std::chrono::steady_clock::now();
@@ -26,5 +28,5 @@ void noteStartupMoment(const char* moment) {
   using namespace std::chrono;
   const double sinceStart = duration<double, std::milli>(steady_clock::now() - processStart).count();
   const double wallClock = duration<double>(system_clock::now().time_since_epoch()).count();
-  std::fprintf(stderr, "kalvora: start-up %s after %.2f ms, wall clock %.6f\n", moment, sinceStart, wallClock);
+  std::fprintf(stderr, "%s: start-up %s after %.2f ms, wall clock %.6f\n", programName(), moment, sinceStart, wallClock);
 }

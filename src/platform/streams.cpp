@@ -1,10 +1,14 @@
 #include "platform/streams.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/dialogs.h"
 
@@ -41,6 +45,38 @@ void writeBytes(const StreamPtr& stream, const unsigned char* bytes, size_t coun
   if (std::fwrite(bytes, 1, count, stream->file) != count) stream->failed = true;
 }
 
+// The process id in a name of the form PREFIX + "PID-N" (both decimal), or 0 when it has another form.
+pid_t partialFileOwner(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  const auto dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() || dash > 9) return 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+// A write killed between its partial file and the rename leaves that file behind. Before the next
+// write to the same place, such leftovers are removed: plain files of our own naming for this
+// target, from processes that no longer run (an own or a running process may still be writing).
+void removeLeftoverPartialFiles(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".partial-";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t owner = partialFileOwner(entry->d_name, prefix);
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
 // A name beside path that nothing else uses, created empty with the usual permissions.
 int createPartialFile(const std::string& path, std::string& partialPath) {
   static unsigned serial = 0;
@@ -67,6 +103,7 @@ StreamPtr openWriteStream(const std::string& path) {
   auto stream = std::make_shared<Stream>();
   stream->writing = true;
   stream->path = path;
+  removeLeftoverPartialFiles(path);
   int fd = createPartialFile(path, stream->partialPath);
   if (fd < 0) {
     stream->partialPath.clear();

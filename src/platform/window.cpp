@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/frame_pacer.h"
+#include "platform/program_name.h"
 #include "platform/startup_log.h"
 #include "platform/window_state.h"
 
@@ -24,7 +25,7 @@ Canvas& currentCanvas() {
 
 void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /*flags*/) {
   if (!backend().openWindow(width, height, appTitle)) {
-    std::fprintf(stderr, "kalvora: cannot open a %d x %d window\n", width, height);
+    std::fprintf(stderr, "%s: cannot open a %d x %d window\n", programName(), width, height);
     endProgramWithStatus(1);
   }
   canvas = std::make_unique<Canvas>(width, height);

@@ -63,15 +63,23 @@ uint8_t takeChar() { return static_cast<uint8_t>(nextChar() & 0xFF); }
 bool altHeld() { return keyDown(vkLeftAlt) || keyDown(vkRightAlt); }
 
 // One block of every recorded beat. The file appears at its place only once it is complete;
-// when it cannot be written the user is told and whatever stood there is left as it was.
-void writeBeatScript(const std::string& scriptPath) {
+// false when it cannot be written, and then whatever stood there is left as it was.
+bool writeBeatScript(const std::string& scriptPath) {
   StreamPtr stream = openWriteStream(scriptPath);
-  if (stream) {
-    for (uint8_t byte : encodeBeatScript(recordedSchedule())) writeUInt8(stream, byte);
-    if (closeStream(stream)) return;
+  if (!stream) return false;
+  for (uint8_t byte : encodeBeatScript(recordedSchedule())) writeUInt8(stream, byte);
+  return closeStream(stream);
+}
+
+// A place that cannot be written is told, and the save dialog offers another; the recording is
+// given up only when the user cancels that dialog.
+void saveBeatScript(std::string scriptPath) {
+  while (!writeBeatScript(scriptPath)) {
+    notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!\n"
+           "Bitte waehlen Sie einen anderen Ort zum Speichern.", false);
+    scriptPath = requestFile("Skript speichern", "Musik-Skriptdatei:script", true, scriptPath);
+    if (scriptPath.empty()) endProgram();
   }
-  notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!", false);
-  endProgram();
 }
 
 // Steps 3 to 11 of the recording, in the recorder's window.
@@ -91,7 +99,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
   // arrives. The first key only chooses the painting of the first beat.
   for (;;) {
     uint8_t ch = takeChar();
-    if (ch == 27) endProgram();
+    if (ch == charEscape) endProgram();
     if (ch != 0) {
       bool alt = altHeld();
       flushKeys();
@@ -116,9 +124,9 @@ Recording recordInOpenWindow(const std::string& musicPath) {
       showTapDisplay();
     }
     if (closeRequested()) endProgram();
-    if (ch == 27) break;
+    if (ch == charEscape) break;
   }
-  writeBeatScript(scriptPath);
+  saveBeatScript(scriptPath);
   return {musicPath, channel};
 }
 }  // namespace

@@ -2,15 +2,14 @@
 
 #include "platform/graphics.h"
 #include "platform/window.h"
+#include "schedule/beat_schedule.h"
 
 namespace {
 // The painting kinds as the keys 1 to 5 choose them, and the brushes in the help text's words.
-constexpr const char* kindNames[] = {"Zoom", "pulsierender Ring", "bluehender Ring", "Spiralexplosion",
+constexpr const char* kindNames[paintingKindCount] = {"Zoom", "pulsierender Ring", "bluehender Ring", "Spiralexplosion",
                                      "Blitze"};
-constexpr const char* brushNames[] = {"Kreis", "Quadrat", "Stern", "Ring", "Rahmen", "Dreiecksmuster",
+constexpr const char* brushNames[brushCount] = {"Kreis", "Quadrat", "Stern", "Ring", "Rahmen", "Dreiecksmuster",
                                       "Punktmuster"};
-constexpr int kindCount = sizeof kindNames / sizeof kindNames[0];
-constexpr int brushCount = sizeof brushNames / sizeof brushNames[0];
 
 // Below the last line of the help text (y 300), inside the recorder's 600 x 400 window.
 constexpr float firstLineY = 340;
@@ -30,7 +29,7 @@ std::vector<std::string> tapDisplayLines(size_t beatCount, const TBeatInfo* last
   std::string choice =
       last->full_variety_info == 1
           ? "voller Zufall"
-          : "Art " + numbered(last->paintingIndex_info, kindNames, kindCount) + " - Pinsel " +
+          : "Art " + numbered(last->paintingIndex_info, kindNames, paintingKindCount) + " - Pinsel " +
                 numbered(last->brushIndex_info, brushNames, brushCount);
   return {count + " - letzter Beat: " + std::to_string(last->duration_info) + " ms", choice};
 }

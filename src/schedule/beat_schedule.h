@@ -22,6 +22,10 @@ struct BeatRecord {
 
 using BeatSchedule = std::vector<BeatRecord>;
 
+// How many painting kinds and brushes there are for a record to name.
+constexpr int paintingKindCount = 5;
+constexpr int brushCount = 7;
+
 constexpr size_t beatRecordBytes = 7;
 
 // A full-variety value of 2 marks the first record of a section of the song: a schedule that

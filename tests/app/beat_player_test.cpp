@@ -9,7 +9,7 @@
 
 #include "app/beat_player.h"
 #include "app/beat_script.h"
-#include "app/screen.h"
+#include "images/screen.h"
 #include "images/veil_images.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
@@ -109,6 +109,11 @@ TEST(BeatPlayer, EveryBeatStartsAtTheSumOfTheDurationsBeforeIt) {
        {0, 100, 400}, {0, 450, 450}, {350, 50, 17}},
       {"across the clock's wrap", INT32_MAX - 600, {500, 500, 500}, {}, {17, 17, 17},
        {0, 500, 1000}, {0, 517, 1017}, {17, 17, 17}},
+      // A negative duration counts as none for the schedule: the beat is skipped, nothing moves.
+      {"the most negative duration", 1000, {500, INT32_MIN, 500}, {}, {17, 0, 17},
+       {0, 500, 500}, {0, 517, 517}, {17, 17, 17}},
+      {"a hundred seconds less than nothing", 1000, {500, -100000, 500}, {}, {17, 0, 17},
+       {0, 500, 500}, {0, 517, 517}, {17, 17, 17}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +147,20 @@ TEST(BeatPlayer, PacedFramesNeverLetTheScheduleDrift) {
       EXPECT_GT(player.seen[i].overrunBefore, 0);
       EXPECT_LE(player.seen[i].overrunBefore, 33);
     }
+  }
+}
+
+// A real clock moves on while the player works between two beats. That time belongs to the beat
+// just ended: were it to count again, every later beat would start a little later for good.
+TEST(BeatPlayer, TimeBetweenTwoBeatsNeverAddsUp) {
+  PlayerRun player(1000);
+  player.run()->clockStepPerRead = 1;
+  setBeats(std::vector<int32_t>(50, 20));
+  player.playLate(std::vector<int32_t>(50, 0));
+  ASSERT_EQ(player.seen.size(), 50u);
+  for (size_t i = 0; i < player.seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(elapsedMillis(player.seen[0].beatStart, player.seen[i].beatStart), 20 * static_cast<int32_t>(i));
   }
 }
 

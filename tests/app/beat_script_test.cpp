@@ -52,7 +52,6 @@ class BeatScriptLoader : public testing::Test {
 };
 
 TEST_F(BeatScriptLoader, ReadsEveryBlockAndKeepsTheLast) {
-  SKIP_WITHOUT_OGG_DECODING();
   const Record r500{0, 500, 1, 3}, r1000{1, 1000, 0, 0}, odd{7, -20, 9, 200};
   struct Case {
     const char* name;
@@ -85,7 +84,6 @@ TEST_F(BeatScriptLoader, ReadsEveryBlockAndKeepsTheLast) {
 }
 
 TEST_F(BeatScriptLoader, FileEndingInsideABlockIsTheReadErrorBeforeTheMusic) {
-  SKIP_WITHOUT_OGG_DECODING();
   const Record r{0, 250, 2, 4};
   struct Case {
     const char* name;
@@ -147,7 +145,6 @@ TEST_F(BeatScriptLoader, MissingMusicIsNamedWithoutTheLastSevenCharactersAndAske
 }
 
 TEST_F(BeatScriptLoader, ChosenMusicPlaysWithTheScriptFromItsOwnPath) {
-  SKIP_WITHOUT_OGG_DECODING();
   writeFile(defaultScriptPath, block(1, {{0, 300, 4, 6}}));
   placeSong("elsewhere/picked.ogg");
   run->answerFileRequest(folder / "elsewhere/picked.ogg");
@@ -183,7 +180,6 @@ TEST_F(BeatScriptLoader, EmptyPathAsksForTheScriptAndCancelEnds) {
 }
 
 TEST_F(BeatScriptLoader, ScriptThatCannotBeOpenedIsToldAndEndsWithStatusZero) {
-  SKIP_WITHOUT_OGG_DECODING();
   placeSong(defaultMusic);
   EXPECT_EQ(load(defaultScriptPath), 0);
   ASSERT_EQ(run->messages().size(), 1u);

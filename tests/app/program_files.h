@@ -15,28 +15,21 @@
 
 #include "platform/sound.h"
 #include "schedule/beat_schedule.h"
+#include "support/scratch_dir.h"
 
 using Bytes = std::vector<uint8_t>;
 
+// A scratch folder that is the current directory while the test runs.
 class ScratchFolder {
  public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/kalvora-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no scratch folder");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  ScratchFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~ScratchFolder() { std::filesystem::current_path(previous_); }
+  std::string operator/(const std::string& name) const { return dir_ / name; }
   // Names in the folder (recursively), to see that nothing was left behind.
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
-      found.push_back(std::filesystem::relative(entry.path(), path_).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+      found.push_back(std::filesystem::relative(entry.path(), dir_.path()).string());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -44,7 +37,7 @@ class ScratchFolder {
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+  ScratchDir dir_;  // made after previous_ is noted, removed after it is restored
 };
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
@@ -85,7 +78,3 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
 inline std::string songFixture() { return KALVORA_TEST_DATA_DIR "/app/fixtures/quarter_second.ogg"; }
 
 inline void placeSong(const std::string& path) { writeFile(path, readFile(songFixture())); }
-
-// Tests that need a song loaded wait for Ogg decoding (loadSound) to be there.
-#define SKIP_WITHOUT_OGG_DECODING()                                      \
-  if (!loadSound(songFixture(), 0)) GTEST_SKIP() << "loadSound cannot decode Ogg Vorbis yet"

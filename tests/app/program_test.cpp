@@ -2,6 +2,7 @@
 // beat script to the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -59,7 +60,6 @@ TEST(StartUp, WindowKeepsTheCaptionKalvoraAfterTheErrorBox) {
 // The recorder, asked for a song in its dialog or given one, plays that song from its start with
 // the beats just recorded (not the bundled song), in a 640 x 640 window opened again for it.
 TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
-  SKIP_WITHOUT_OGG_DECODING();
   for (bool fromDialog : {true, false}) {
     SCOPED_TRACE(fromDialog ? "picked in the dialog" : "given on the command line");
     ScratchFolder folder;
@@ -113,7 +113,6 @@ TEST(IdleLoop, EndsNormallyWithinOneTimerTickOfEscapeOrACloseRequest) {
 }
 
 TEST(Program, PlaysTheDefaultScriptThenIdlesUntilEscape) {
-  SKIP_WITHOUT_OGG_DECODING();
   ScratchFolder folder;
   placeSong("media/Morvane_-_01_-_Calling.ogg");
   writeFile(defaultScriptPath, block(3, {{0, 200, 0, 0}, {1, 200, 9, 9}, {0, 200, 7, 1}}));
@@ -126,5 +125,39 @@ TEST(Program, PlaysTheDefaultScriptThenIdlesUntilEscape) {
   EXPECT_EQ(run->soundCalls()[0].path, "media/Morvane_-_01_-_Calling.ogg");
   EXPECT_TRUE(run->messages().empty());
   EXPECT_EQ(beatCount, 3);
+}
+}  // namespace
+
+namespace {
+// Beats that draw no frame must not leave the wait message up while the music plays: once they
+// are done, the window shows the empty animation, black with the rim.
+TEST(Program, BeatsThatDrawNothingReplaceTheWaitMessageWithTheEmptyAnimation) {
+  struct Case {
+    const char* name;
+    Bytes script;
+  } cases[] = {
+      {"empty file", {}},
+      {"no beats", block(0, {})},
+      {"a negative count", block(-5, {})},
+      {"no beat with a painting", block(2, {{0, 300, 7, 0}, {0, 300, 9, 1}})},
+      {"no beat with time", block(2, {{0, 0, 1, 0}, {0, -300, 2, 1}})},
+  };
+  const uint32_t waitMessageColour = 0xFFA08C78;  // (160, 140, 120)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    placeSong("media/Morvane_-_01_-_Calling.ogg");
+    writeFile(defaultScriptPath, c.script);
+    HeadlessRun run(0);
+    run->keyDownAt(3000, vkEscape);
+    EXPECT_EQ(run.run([] { runProgram(true); }), std::nullopt);
+    ASSERT_EQ(run->soundCalls().size(), 1u);
+    ASSERT_FALSE(run->frames().empty());
+    const HeadlessBackend::Frame& last = run->frames().back();
+    EXPECT_GE(elapsedMillis(run->soundCalls()[0].time, last.time), 0) << "shown once the music played";
+    EXPECT_EQ(std::count(last.picture.pixels.begin(), last.picture.pixels.end(), waitMessageColour), 0);
+    EXPECT_EQ(last.picture.at(320, 320), 0xFF000000u) << "black inside the rim";
+    EXPECT_NE(last.picture.at(0, 0), 0xFF000000u) << "the rim around it";
+  }
 }
 }  // namespace

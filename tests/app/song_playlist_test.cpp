@@ -29,7 +29,6 @@ std::vector<std::string> playedPaths(const HeadlessBackend& backend) {
 }  // namespace
 
 TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
-  SKIP_WITHOUT_OGG_DECODING();
   ScratchFolder folder;
   placeSecondLongSong("long.ogg");
   writeFile("long.script", block(1, {{0, 200, 0, 0}}));  // the music plays on after its beat
@@ -63,7 +62,6 @@ TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
 }
 
 TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
-  SKIP_WITHOUT_OGG_DECODING();
   ScratchFolder folder;
   writeFile("notes.ogg", {'n', 'o', 't', 'e', 's'});
   placeSong("good.ogg");

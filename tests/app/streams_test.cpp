@@ -2,8 +2,12 @@
 // appear only when complete.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/program_files.h"
@@ -97,4 +101,42 @@ TEST(Streams, CloseReportsAPlaceThatCannotBeTakenAndLeavesItAlone) {
   EXPECT_FALSE(closeStream(out));
   EXPECT_TRUE(std::filesystem::is_directory("beats/inside"));
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"beats", "beats/inside"}));
+}
+
+// A write killed before its rename leaves NAME.partial-PID-N; the next write to NAME removes such
+// files of processes that are gone, and nothing that may still be someone's work or not ours.
+TEST(Streams, NextWriteRemovesLeftoverPartialFilesOfEndedProcesses) {
+  ScratchFolder folder;
+  // No process has the id pid_max: the kernel hands out ids below it.
+  long pidMax = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+  ASSERT_GT(pidMax, 0);
+  const std::string gone = std::to_string(pidMax), running = std::to_string(getppid());
+  const std::string own = std::to_string(getpid());
+  const std::vector<std::string> kept = {
+      "beats.partial-" + running + "-3",   // a running process may still be writing it
+      "beats.partial-" + own + "-9",       // so may this one
+      "other.partial-" + gone + "-1",      // beside another target
+      "beats.partial-" + gone,             // not our naming
+      "beats.partial-" + gone + "-1x",
+      "beats.partial--1",
+      "xbeats.partial-" + gone + "-1",
+  };
+  for (const std::string& name : kept) writeFile(name, {1});
+  writeFile("beats.partial-" + gone + "-0", {1});
+  writeFile("beats.partial-" + gone + "-17", {1});
+  std::filesystem::create_directories("beats.partial-" + gone + "-2/inside");  // not a file
+
+  StreamPtr out = openWriteStream("beats");
+  ASSERT_TRUE(out);
+  writeUInt8(out, 5);
+  ASSERT_TRUE(closeStream(out));
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("beats");
+  expected.push_back("beats.partial-" + gone + "-2");
+  expected.push_back("beats.partial-" + gone + "-2/inside");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.names(), expected);
+  EXPECT_EQ(readFile("beats"), (Bytes{5}));
 }

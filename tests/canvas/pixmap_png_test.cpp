@@ -6,12 +6,9 @@
 #include "platform/canvas/canvas.h"
 #include "platform/png_file.h"
 #include "support/picture_compare.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-std::string temporaryPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
 
 TEST(Grab, CopiesTheBufferOpaqueAndBlackOutsideIt) {
   Canvas canvas(2, 2);
@@ -28,9 +25,10 @@ TEST(Grab, CopiesTheBufferOpaqueAndBlackOutsideIt) {
 }
 
 TEST(Png, PixmapsRoundTripWithStraightAlpha) {
+  ScratchDir dir;
   Pixmap pixmap(3, 2);
   pixmap.pixels = {0x00FFFFFF, 0x80FF0000, 0xFF00FF00, 0x400000FF, 0x12345678, 0xFFFFFFFF};
-  const std::string rgba = temporaryPath("round_trip_rgba.png");
+  const std::string rgba = dir / "round_trip_rgba.png";
   ASSERT_TRUE(writePngRgba(rgba, pixmap));
   const std::optional<Pixmap> read = readPng(rgba);
   ASSERT_TRUE(read);
@@ -38,7 +36,7 @@ TEST(Png, PixmapsRoundTripWithStraightAlpha) {
   EXPECT_EQ(read->height, 2);
   EXPECT_EQ(read->pixels, pixmap.pixels);
 
-  const std::string rgb = temporaryPath("round_trip_rgb.png");
+  const std::string rgb = dir / "round_trip_rgb.png";
   ASSERT_TRUE(writePngRgb(rgb, pixmap));
   const std::optional<Pixmap> opaque = readPng(rgb);
   ASSERT_TRUE(opaque);
@@ -46,25 +44,27 @@ TEST(Png, PixmapsRoundTripWithStraightAlpha) {
 }
 
 TEST(Png, FailuresAreReportedAndLeaveNoFileBehind) {
-  EXPECT_FALSE(readPng(temporaryPath("no_such_picture.png")));
-  const std::string notPng = temporaryPath("not_a_picture.png");
+  ScratchDir dir;
+  EXPECT_FALSE(readPng(dir / "no_such_picture.png"));
+  const std::string notPng = dir / "not_a_picture.png";
   std::ofstream(notPng) << "plain text";
   EXPECT_FALSE(readPng(notPng));
 
-  const std::filesystem::path folder = temporaryPath("missing_folder");
+  const std::filesystem::path folder = dir / "missing_folder";
   std::filesystem::remove_all(folder);
   EXPECT_FALSE(writePngRgba((folder / "x.png").string(), Pixmap(1, 1)));
   EXPECT_FALSE(std::filesystem::exists(folder));
-  EXPECT_FALSE(writePngRgba(temporaryPath("empty.png"), Pixmap(0, 4)));
+  EXPECT_FALSE(writePngRgba(dir / "empty.png", Pixmap(0, 4)));
 }
 
 TEST(PictureCompare, PassesWithinToleranceAndWritesTheActualPictureOtherwise) {
+  ScratchDir dir;
   Pixmap expected(4, 3);
   std::fill(expected.pixels.begin(), expected.pixels.end(), 0xFF102030u);
-  const std::string path = temporaryPath("golden.png");
+  const std::string path = dir / "golden.png";
   ASSERT_TRUE(writePngRgba(path, expected));
   const std::string actualPath = actualPicturePath(path);
-  EXPECT_EQ(actualPath, temporaryPath("golden.actual.png"));
+  EXPECT_EQ(actualPath, dir / "golden.actual.png");
 
   EXPECT_TRUE(matchesPicture(expected, path));
   Pixmap nearly = expected;

@@ -11,11 +11,13 @@ recorder_prepare "$E2E_BIN"
 script_file="${SONG%.ogg}.script"
 
 cancel_dialog() {
-  local dialog
   e2e_start "$RECORDER"
   recorder_wait_window 30 >/dev/null
-  dialog=$(recorder_music_dialog 30)
-  xdotool key --window "$dialog" Escape
+  recorder_music_dialog 30 >/dev/null
+  # To the focused dialog as a plain key press: with --window, xdotool looks the window up again
+  # between press and release, finds it gone with the program and never releases the key, and
+  # the display, which lives on between the cases, would repeat that Escape into the next one.
+  xdotool key Escape
 }
 
 escape_first() {

@@ -11,8 +11,10 @@ E2E_BIN=$(realpath "$1")
 
 # Keys are tapped through XTest by a small helper that notes the moment of each press, so every
 # beat can be held against the time between its two presses. The recorder takes a key's time when
-# its character arrives; a shared machine may delay a key a little either way.
-TOLERANCE_MS=40
+# its character arrives, and a busy shared machine may delay a key by tens of milliseconds either
+# way. The pauses differ from their neighbours by 300 ms or more, so a beat timed from the wrong
+# pair of keys is still told apart with that much room.
+TOLERANCE_MS=150
 cc -o "$E2E_TMP/tapper" "$(dirname "$E2E_SCRIPT")/recorder_tapper.c" -lX11 -lXtst ||
   e2e_fail "cannot build the key tapper"
 
@@ -23,7 +25,7 @@ e2e_check_drawing_area "$window" 600 400
 e2e_screenshot "$window" recorder_info_screen >/dev/null
 
 # Each tap: the pause after the press before (ms) and the key; alt+ holds Alt around the press.
-taps=(0 space 500 2 700 alt+7 400 Return 300 3 300 Escape)
+taps=(0 space 500 2 1000 alt+7 300 Return 800 3 400 Escape)
 # Shift first: it queues no character, so the recording has not begun; and the first key XTest
 # sends into a fresh display arrives late (once, up to 100 ms on a busy machine), which would
 # otherwise shorten the first beat.

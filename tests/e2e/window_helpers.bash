@@ -9,11 +9,14 @@ export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_system_l
 e2e_display_number() { echo $((100 + RANDOM % 800)); }
 
 # Call first with the script's arguments: re-runs the script under xvfb-run unless already there.
-# The screen is 1024 x 768 unless E2E_SCREEN names another size (WIDTHxHEIGHT).
+# The screen is 1024 x 768 unless E2E_SCREEN names another size (WIDTHxHEIGHT). By default an X
+# server resets itself whenever its last client leaves, and a client that connects during the
+# reset is refused: the readiness probe below, or a program that ended, would leave the next
+# program to meet a resetting server ("x11 not available"). -noreset keeps it up throughout.
 e2e_enter_xvfb() {
   if [ -z "${KALVORA_E2E_IN_XVFB:-}" ]; then
     exec env KALVORA_E2E_IN_XVFB=1 SDL_AUDIODRIVER=dummy \
-      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 ${E2E_SCREEN:-1024x768}x24" bash "$E2E_SCRIPT" "$@"
+      xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 ${E2E_SCREEN:-1024x768}x24 -noreset" bash "$E2E_SCRIPT" "$@"
   fi
   E2E_TMP=$(mktemp -d)
   # Schedules made for songs without a script are kept here, never in the user's own cache.

@@ -13,7 +13,7 @@
 
 struct MadeImages {
   std::array<ImagePtr, 7> veils;
-  std::array<ImagePtr, 7> brushes;
+  std::array<ImagePtr, brushCount> brushes;
   Pixmap waitFrame{0, 0};  // the first frame start-up presents
   int framesPresented = 0;
   uint32_t clearedPixel = 0;  // a pixel of the back buffer cleared after start-up

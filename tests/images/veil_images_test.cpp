@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/screen.h"
 #include "images/degrees.h"
+#include "images/screen.h"
 #include "made_images.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"

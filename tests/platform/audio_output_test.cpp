@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl/audio_output.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -56,19 +57,6 @@ std::vector<int16_t> fromFirstSound(std::vector<int16_t> samples) {
   return {first, samples.end()};
 }
 
-// A path in a folder of this process's own, so runs that share the machine never share a file.
-std::string ownPath(const std::string& name) {
-  static const struct Folder {
-    std::string path;
-    Folder() {
-      std::string pattern = ::testing::TempDir() + "kalvora_audio_XXXXXX";
-      path = std::string(mkdtemp(pattern.data())) + "/";
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-  } folder;
-  return folder.path + name;
-}
-
 void waitUntilSounded(const AudioOutput& out) {
   for (int i = 0; i < 2000 && out.lastLatencyMs() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -76,7 +64,8 @@ void waitUntilSounded(const AudioOutput& out) {
 }  // namespace
 
 TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
-  std::string file = ownPath("play.raw");
+  ScratchDir dir;
+  std::string file = dir / "device.raw";
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(3000);
@@ -94,7 +83,8 @@ TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
 }
 
 TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
-  std::string file = ownPath("cue.raw");
+  ScratchDir dir;
+  std::string file = dir / "device.raw";
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(500);
@@ -113,7 +103,8 @@ TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
 }
 
 TEST(AudioOutput, WithoutADevicePlaysSilentlyAndStillHandsOutChannels) {
-  AudioDriver driver("no-such-driver", ownPath("unused.raw"));
+  ScratchDir dir;
+  AudioDriver driver("no-such-driver", dir / "unused.raw");
   AudioOutput out;
   testing::internal::CaptureStderr();
   ChannelId a = out.start(ramp(10), false);

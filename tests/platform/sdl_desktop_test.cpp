@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 #include "platform/window_state.h"
+#include "support/scratch_dir.h"
 
 extern char** environ;
 
@@ -223,6 +224,23 @@ TEST_F(SdlDesktop, PollingWithoutPauseTakesEveryKeyAsItComes) {
   EXPECT_EQ(taken, (std::vector<int>{'1', '2', 13, '3', 27}));
 }
 
+// Polls that find nothing begin to wait for the next event only when the program does nothing
+// else; one that reads the clock between polls (the player skipping beats that are already over)
+// must never be slowed by those waits, or it could not catch up with the music.
+TEST_F(SdlDesktop, PollsWaitOnlyWhileTheProgramDoesNothingElse) {
+  openCaptioned("Desktop Leerlauf", 160, 100);
+  // (a window event now and then counts as activity and starts the count again)
+  for (int k = 0; k < 100 * IdlePoll::emptyPumpsBeforeWaiting && !desktop->pollsWait(); ++k) keyDown(vkEscape);
+  ASSERT_TRUE(desktop->pollsWait()) << "polling for keys and nothing else";
+  int waitingPolls = 0;
+  for (int k = 0; k < 3 * IdlePoll::emptyPumpsBeforeWaiting; ++k) {
+    millisecs();
+    keyDown(vkEscape);
+    waitingPolls += desktop->pollsWait();
+  }
+  EXPECT_EQ(waitingPolls, 0) << "the clock is read between the polls";
+}
+
 namespace {
 
 // Answers the next dialog captioned caption from another thread: what xprop says of it, then
@@ -254,8 +272,8 @@ std::string x11Id(const std::string& xdotoolId) {
 
 TEST_F(SdlDesktop, FileDialogReturnsAnExistingFileOrNothing) {
   std::string window = openCaptioned("Desktop Dialog", 160, 100);
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kalvora_dialog";
-  std::filesystem::create_directories(folder);
+  ScratchDir scratch;
+  const std::filesystem::path& folder = scratch.path();
   std::ofstream(folder / "song.ogg") << "x";
   std::string song = (folder / "song.ogg").string();
 

@@ -13,22 +13,12 @@
 #include "audio/ogg_decode.h"
 #include "platform/sound.h"
 #include "platform/ogg_encode.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-// Files in a folder of this process's own: runs that share the machine never write each other's.
-struct OwnFolder {
-  std::string path;
-  OwnFolder() {
-    std::string pattern = ::testing::TempDir() + "kalvora_sound_XXXXXX";
-    path = std::string(mkdtemp(pattern.data())) + "/";
-  }
-  ~OwnFolder() { std::filesystem::remove_all(path); }
-};
-
-std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  static const OwnFolder folder;
-  std::string path = folder.path + name;
+std::string writeFile(const ScratchDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = dir / name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -69,7 +59,8 @@ class DecodesLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(DecodesLayout, KeepsRateAndLengthAndTheSignal) {
   const LayoutCase& c = GetParam();
   auto bytes = oggtest::encode(c.rate, c.fileChannels, c.frames, oggtest::sine(440, c.rate));
-  std::string path = writeFile("layout.ogg", bytes);
+  ScratchDir dir;
+  std::string path = writeFile(dir, "layout.ogg", bytes);
   SoundPtr sound = loadSound(path, 0);
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->path, path);
@@ -134,20 +125,22 @@ TEST(Sound, AnythingThatCannotStartPlayingGivesNull) {
       {"last page missing", cut(lastPageStart(good))},
       {"damaged headers", flipped(40)},
   };
+  ScratchDir dir;
   for (const BadFile& c : cases) {
-    EXPECT_EQ(loadSound(writeFile("bad.ogg", c.bytes), 0), nullptr) << c.name;
+    EXPECT_EQ(loadSound(writeFile(dir, "bad.ogg", c.bytes), 0), nullptr) << c.name;
   }
-  EXPECT_EQ(loadSound(::testing::TempDir() + "kalvora_sound_no_such_file.ogg", 0), nullptr);
-  EXPECT_EQ(loadSound(::testing::TempDir(), 0), nullptr) << "a folder";
+  EXPECT_EQ(loadSound(dir / "no_such_file.ogg", 0), nullptr);
+  EXPECT_EQ(loadSound(dir.path().string(), 0), nullptr) << "a folder";
   // and the untouched song still loads
-  EXPECT_NE(loadSound(writeFile("good.ogg", good), 0), nullptr);
+  EXPECT_NE(loadSound(writeFile(dir, "good.ogg", good), 0), nullptr);
 }
 
 TEST(Sound, FileDamagedInTheMiddlePlaysUpToTheDamageAndSaysSo) {
   // Long enough that its middle lies well inside the audio pages, past the headers.
   std::vector<uint8_t> bytes = oggtest::encode(44100, 2, 10 * 44100, oggtest::sine(440, 44100));
   for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i) bytes[i] ^= 0x5A;
-  SoundPtr sound = loadSound(writeFile("damaged.ogg", bytes), 0);
+  ScratchDir dir;
+  SoundPtr sound = loadSound(writeFile(dir, "damaged.ogg", bytes), 0);
   ASSERT_NE(sound, nullptr);
   ASSERT_TRUE(sound->stream);
   const std::vector<int16_t> samples = drainStream(*sound->stream);

@@ -3,6 +3,7 @@
 // recorder polls (busyPollLimit).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -221,17 +222,60 @@ TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
   }
 }
 
-TEST(BeatRecorder, ScriptThatCannotBeWrittenIsToldAndWhatStoodThereStays) {
-  RecorderRun recorder;
-  const std::string scriptPath = recorder.folder / "song.script";
-  std::filesystem::create_directories(scriptPath + "/kept");
-  recorder.script({press(100, ' '), press(300, 27)});
-  EXPECT_EQ(recorder.record(), 0);
-  ASSERT_EQ(recorder->messages().size(), 1u);
-  EXPECT_EQ(recorder->messages()[0].caption, "Kalvora");
-  EXPECT_EQ(recorder->messages()[0].text,
-            "Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!");
-  EXPECT_EQ(recorder.folder.names(), (std::vector<std::string>{"song.ogg", "song.script", "song.script/kept"}));
+// The place beside the music cannot be taken (a folder stands there): the user is told, what
+// stood there stays, and the save dialog offers another place until one works or it is cancelled.
+TEST(BeatRecorder, ScriptThatCannotBeWrittenIsToldAndAnotherPlaceOffered) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;  // to the save dialogs, in order; "" cancels
+    std::optional<int> status;         // nullopt: the recorder returned to play
+    std::vector<std::string> names;    // in the folder afterwards, besides the music and its folder
+  } cases[] = {
+      {"cancelled: the recording is given up", {""}, 0, {}},
+      {"another place", {"elsewhere.script"}, std::nullopt, {"elsewhere.script"}},
+      {"another place that fails too, then a good one", {"song.script", "other.script"}, std::nullopt,
+       {"other.script"}},
+      {"another place that fails too, then cancelled", {"song.script", ""}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecorderRun recorder;
+    const std::string scriptPath = recorder.folder / "song.script";
+    std::filesystem::create_directories(scriptPath + "/kept");
+    for (const std::string& answer : c.answers) recorder->answerFileRequest(answer.empty() ? "" : recorder.folder / answer);
+    recorder.script({press(100, ' '), press(300, 27)});
+    EXPECT_EQ(recorder.record(), c.status);
+
+    std::vector<std::string> told, offered;
+    for (const auto& m : recorder->messages()) {
+      EXPECT_EQ(m.caption, "Kalvora");
+      told.push_back(m.text);
+    }
+    for (size_t k = 1; k < recorder->fileRequests().size(); ++k) {
+      const auto& request = recorder->fileRequests()[k];
+      EXPECT_EQ(request.title, "Skript speichern");
+      EXPECT_EQ(request.filter, "Musik-Skriptdatei:script");
+      EXPECT_TRUE(request.save);
+      offered.push_back(request.initialPath);
+    }
+    const std::string tellFailed = "' konnte nicht geschrieben werden!\nBitte waehlen Sie einen anderen Ort zum Speichern.";
+    std::vector<std::string> expectTold = {"Die Skriptdatei '" + scriptPath + tellFailed};
+    std::vector<std::string> expectOffered = {scriptPath};
+    for (size_t k = 0; k + 1 < c.answers.size(); ++k) {
+      expectTold.push_back("Die Skriptdatei '" + recorder.folder / c.answers[k] + tellFailed);
+      expectOffered.push_back(recorder.folder / c.answers[k]);
+    }
+    EXPECT_EQ(told, expectTold);
+    EXPECT_EQ(offered, expectOffered);
+
+    std::vector<std::string> names = {"song.ogg", "song.script", "song.script/kept"};
+    names.insert(names.end(), c.names.begin(), c.names.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(recorder.folder.names(), names);
+    for (const std::string& name : c.names) {
+      EXPECT_EQ(readFile(recorder.folder / name).size(), 4u + 7u) << "the one beat, in one block";
+    }
+  }
 }
 
 TEST(BeatRecorder, ScriptGoesBesideTheMusicWithItsExtensionReplaced) {
@@ -272,7 +316,7 @@ TEST(BeatRecorder, InfoScreenShowsTenLinesInGrey) {
   for (auto [y, text] : lines) expected.drawText(text, 10, y);
   size_t lit = 0;
   for (int i = 0; i < 600 * 400; ++i) lit += expected.pixels()[i] != 0xFF000000u;
-  if (lit == 0) GTEST_SKIP() << "the canvas cannot draw text yet";
+  ASSERT_GT(lit, 0u) << "the info screen's text draws nothing";
 
   RecorderRun recorder;
   recorder.script({press(100, 27)});

@@ -32,10 +32,9 @@ TEST(Soak, OddBeatsPlayToTheirEndOnTheMusicSchedule) {
     EXPECT_EQ(result.messages, 0u);
     EXPECT_EQ(result.soundCalls, 1u);
     EXPECT_GT(result.beats, 50);
-    // The closing plain beat starts on the schedule and ends within two frames of its end, plus
-    // what negative durations pushed the picture ahead.
+    // The closing plain beat starts on the schedule and ends within two frames of its end.
     EXPECT_GE(result.lateness, 0);
-    EXPECT_LE(result.lateness, 34 + result.negativeDurations);
+    EXPECT_LE(result.lateness, 34);
     // Frames of about 16.7 ms fill the schedule, less what odd beats skip.
     EXPECT_GT(result.frames, result.scheduleLength / 17 / 2);
     EXPECT_LE(result.frames, result.scheduleLength / 16 + 2);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "schedule/beat_schedule.h"
+#include "support/scratch_dir.h"
 
 extern char** environ;
 
@@ -175,21 +176,20 @@ int runProgram(const std::vector<std::string>& args) {
 
 // The build regenerates the song whenever the tool changes; it must come out the same each time.
 TEST(Songmaker, MakesTheSameBytesOnEveryRunAndLeavesNoTemporaryFiles) {
-  const auto dir = std::filesystem::temp_directory_path() / ("songmaker_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.path();
   const std::string ogg = (dir / "song.ogg").string(), script = (dir / "song.script").string();
 
   ASSERT_EQ(runProgram({std::string(KALVORA_BIN_DIR) + "/songmaker", ogg, script}), 0);
   EXPECT_TRUE(readBytes(ogg) == readBytes(kMediaBase + ".ogg"));
   EXPECT_TRUE(readBytes(script) == readBytes(kMediaBase + ".script"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
-
-  std::filesystem::remove_all(dir);
 }
 
 // An output that cannot be written is a failure, not a silent success, and leaves nothing behind.
 TEST(Songmaker, FailsWhenAnOutputCannotBeWritten) {
-  const auto dir = std::filesystem::temp_directory_path() / ("songmaker_fail_" + std::to_string(::getpid()));
+  ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.path();
   const auto blocker = dir / "song.ogg";  // a folder where the song should go
   std::filesystem::create_directories(blocker);
   const std::string tool = std::string(KALVORA_BIN_DIR) + "/songmaker";
@@ -199,7 +199,6 @@ TEST(Songmaker, FailsWhenAnOutputCannotBeWritten) {
   EXPECT_TRUE(std::filesystem::is_directory(blocker));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
       << "no temporary file or script is left";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -75,9 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvora-soak: the program ended with status %d\n", *result.status);
     return 1;
   }
-  // The closing beat ends at most two frames after the schedule, plus what negative durations
-  // pushed the picture ahead.
-  if (result.lateness < 0 || result.lateness > 34 + result.negativeDurations) {
+  // The closing beat ends at most two frames after the schedule.
+  if (result.lateness < 0 || result.lateness > 34) {
     std::fputs("kalvora-soak: the beats drifted from the schedule\n", stderr);
     return 1;
   }

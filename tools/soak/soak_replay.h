@@ -37,7 +37,6 @@ struct Result {
   bool overran = false;       // the replay went on long past the end of its schedule
   int beats = 0;
   int64_t scheduleLength = 0;
-  int64_t negativeDurations = 0;
   int32_t musicStart = 0;
   int64_t lateness = 0;  // the replay's end minus the final beat's start on the schedule, ms
   int frames = 0;
@@ -88,7 +87,6 @@ inline Result replay(const Options& options) {
   Result result;
   result.beats = static_cast<int>(script.played.size());
   result.scheduleLength = script.scheduleLength;
-  result.negativeDurations = script.negativeDurations;
 
   const std::filesystem::path song = std::filesystem::absolute(options.song);
   ProgramFolder folder;
@@ -111,7 +109,7 @@ inline Result replay(const Options& options) {
 
   // Anything that plays far past the schedule (an enormous beat that was not skipped) would
   // replay for weeks: it is cut off and reported instead.
-  const int64_t limit = script.scheduleLength + script.negativeDurations + 60'000;
+  const int64_t limit = script.scheduleLength + 60'000;
   std::optional<int32_t> musicStart;
   beatFrameWatcher = [&](float) {
     if (!musicStart) {

@@ -5,11 +5,13 @@
 // hold counts of 0 and below and beats of enormous length; the loader keeps only the last block,
 // so those never play. The last block ends with one enormous beat whose painting index names no
 // painting kind: it returns at once, and as nothing follows it, it cannot stall the replay.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "animation/painting_kinds.h"
 #include "schedule/beat_schedule.h"
 
 namespace soak {
@@ -17,10 +19,9 @@ namespace soak {
 struct Script {
   std::vector<uint8_t> bytes;
   BeatSchedule played;  // the last block, the one the loader keeps
-  // The sum of the played durations before the final beat: where, on the clock, the final beat
-  // starts after the music started.
+  // The sum of the played durations before the final beat, a negative one counting as none:
+  // where, on the clock, the final beat starts after the music started.
   int64_t scheduleLength = 0;
-  int64_t negativeDurations = 0;  // sum of the durations below 0, as a positive number
 };
 
 inline void appendInt32(std::vector<uint8_t>& bytes, int32_t value) {
@@ -53,28 +54,28 @@ inline Script makeScript(uint32_t seed, int64_t lengthMs) {
     return static_cast<uint8_t>(roll < 7 ? 0 : roll == 7 ? 2 : 255);  // anything but 1 is plain
   };
   while (script.scheduleLength < lengthMs) {
-    BeatRecord beat{plainVariety(), between(1, 3000), static_cast<uint8_t>(between(0, 4)),
-              static_cast<uint8_t>(between(0, 6))};
+    BeatRecord beat{plainVariety(), between(1, 3000), static_cast<uint8_t>(between(0, paintingKindCount - 1)),
+                    static_cast<uint8_t>(between(0, brushCount - 1))};
     const int roll = between(0, 99);
     if (roll < 20) {
       beat.fullVariety = 1;  // random kind, brush and colour
     } else if (roll < 25) {
-      beat.painting = static_cast<uint8_t>(between(5, 255));
+      beat.painting = static_cast<uint8_t>(between(paintingKindCount, 255));
     } else if (roll < 30) {
-      beat.brush = static_cast<uint8_t>(between(7, 255));
+      beat.brush = static_cast<uint8_t>(between(brushCount, 255));
     } else if (roll < 33) {
       beat.duration = 0;
     } else if (roll < 36) {
       beat.duration = -between(1, 3000);
     } else if (roll < 38) {
-      beat = {1, beat.duration, static_cast<uint8_t>(between(5, 255)), static_cast<uint8_t>(between(7, 255))};
+      beat = {1, beat.duration, static_cast<uint8_t>(between(paintingKindCount, 255)),
+              static_cast<uint8_t>(between(brushCount, 255))};
     } else if (roll < 41) {
       beat.duration = between(1, 99);  // shorter than one flash
-      beat.painting = 4;
+      beat.painting = flashesPainting;
     }
     script.played.push_back(beat);
-    script.scheduleLength += beat.duration;
-    if (beat.duration < 0) script.negativeDurations -= beat.duration;
+    script.scheduleLength += std::max(beat.duration, 0);
   }
   // A plain closing beat, so the replay's end lies right after the schedule's end, then the
   // enormous beat that passes without a frame.

@@ -13,8 +13,8 @@ constexpr BeatRecord halfBeat(Painting p, Brush b) { return {0, kBeatMs / 2, p, 
 constexpr BeatRecord anything() { return {1, kBeatMs, kZoom, kCircle}; }
 
 // One record per beat of a section that runs straight through.
-std::vector<BeatRecord> plainSection(const Section& s) {
-  std::vector<BeatRecord> out;
+BeatSchedule plainSection(const Section& s) {
+  BeatSchedule out;
   for (int b = 0; b < kBeatsPerSection; ++b) {
     const int inBar = b % kBeatsPerBar;
     const int bar = b / kBeatsPerBar;
@@ -62,7 +62,7 @@ std::vector<BeatRecord> plainSection(const Section& s) {
 BeatSchedule planBeats() {
   BeatSchedule beats;
   for (const Section& s : arrangement()) {
-    std::vector<BeatRecord> section = plainSection(s);
+    BeatSchedule section = plainSection(s);
     if (s.fill) {
       // The stab on beat 13 rings through the rest on beat 14 as one long zoom; beat 15 flashes
       // with the snare eighths, and the sixteenths of beat 16 get two half beats. One record

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "schedule/beat_schedule.h"
 
@@ -11,6 +10,7 @@ namespace songmaker {
 
 enum Painting : std::uint8_t { kZoom = 0, kPulseRing = 1, kBloomRing = 2, kSpiralBurst = 3, kFlashes = 4 };
 enum Brush : std::uint8_t { kCircle = 0, kSquare = 1, kStar = 2, kRing = 3, kFrame = 4, kTriangles = 5, kDots = 6 };
+static_assert(kFlashes + 1 == paintingKindCount && kDots + 1 == brushCount);
 
 BeatSchedule planBeats();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Per-pixel arithmetic shared by the fills and image drawing. Every division by 255 rounds
 // down, so a dark veil drawn again and again ends at exactly 0 instead of leaving a haze.
+#include <algorithm>
 #include <cstdint>
 
 // floor(x / 255) for 0 <= x <= 65535.
@@ -12,11 +13,16 @@ inline uint32_t opaqueRgb(uint32_t r, uint32_t g, uint32_t b) {
   return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// dst = src + dst * (255 - a) / 255 per channel; src is premultiplied with alpha a.
-inline uint32_t blendAlpha(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  const uint32_t keep = 255 - a;
-  return opaqueRgb(r + div255(channel(dst, 16) * keep), g + div255(channel(dst, 8) * keep),
-                   b + div255(channel(dst, 0) * keep));
+// A premultiplied channel c of alpha a > 0 back to straight, to nearest: the best guess of what
+// was stored.
+inline uint32_t unpremultiplied(uint32_t c, uint32_t a) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); }
+
+// A premultiplied texel as straight-alpha 0xAARRGGBB; a fully transparent one is 0x00000000.
+inline uint32_t straightArgb(uint32_t premultiplied) {
+  const uint32_t a = premultiplied >> 24;
+  if (a == 0) return 0;
+  return (a << 24) | (unpremultiplied(channel(premultiplied, 16), a) << 16) |
+         (unpremultiplied(channel(premultiplied, 8), a) << 8) | unpremultiplied(channel(premultiplied, 0), a);
 }
 
 // dst = min(255, dst + src) per channel.

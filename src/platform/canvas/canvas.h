@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas/blend_mode.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/pixmap.h"
 #include "platform/canvas/transform.h"
-#include "platform/graphics.h"
 
 class Canvas {
  public:

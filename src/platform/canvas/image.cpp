@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/canvas/blend.h"
+
 namespace {
 
 // Transparent gaps shorter than this stay inside a run: a few wasted texels cost less than
@@ -104,15 +106,7 @@ Pixmap pixmapFromImage(const Image& image) {
       pixmap.pixels[k] = a ? (a << 24) | 0xFFFFFFu : 0;
       continue;
     }
-    const uint32_t p = image.texels[k];
-    const uint32_t a = p >> 24;
-    if (a == 0) {
-      pixmap.pixels[k] = 0;
-      continue;
-    }
-    auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    pixmap.pixels[k] = (a << 24) | (straight((p >> 16) & 0xFF) << 16) |
-                       (straight((p >> 8) & 0xFF) << 8) | straight(p & 0xFF);
+    pixmap.pixels[k] = straightArgb(image.texels[k]);
   }
   return pixmap;
 }

@@ -2,6 +2,7 @@
 #include "platform/canvas/pixel_runs.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/canvas/blend.h"
 #include "platform/canvas/pixel_runs_avx2.h"
@@ -41,11 +42,9 @@ inline uint32_t tinted(uint32_t texel, const TintTable& tint) {
 
 // The texel's own colour, unpremultiplied (to nearest, the best guess of what was stored), tinted.
 inline uint32_t straightTinted(uint32_t texel, const TintTable& tint) {
-  const uint32_t a = texel >> 24;
-  auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-  return opaqueRgb(div255(straight(channel(texel, 16)) * tint.red),
-                   div255(straight(channel(texel, 8)) * tint.green),
-                   div255(straight(channel(texel, 0)) * tint.blue));
+  const uint32_t straight = straightArgb(texel);
+  return opaqueRgb(div255(channel(straight, 16) * tint.red), div255(channel(straight, 8) * tint.green),
+                   div255(channel(straight, 0) * tint.blue));
 }
 
 // One premultiplied, tinted sample onto one pixel.

@@ -4,7 +4,7 @@
 // processor offers them, SSE2 or AVX2 versions that give bit-identical results.
 #include <cstdint>
 
-#include "platform/graphics.h"
+#include "platform/canvas/blend_mode.h"
 
 // The current colour, prepared once per draw: for alpha-only images, the tinted premultiplied
 // colour of every alpha.

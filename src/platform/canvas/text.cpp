@@ -5,7 +5,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/console_font.h"
-#include "platform/utf8.h"
+#include "platform/canvas/utf8.h"
 
 void Canvas::drawGlyph(const unsigned char* rows, double cellU, double x, double y) {
   const Affine& m = transform_;

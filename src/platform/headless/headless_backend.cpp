@@ -56,7 +56,11 @@ void HeadlessBackend::setTime(int32_t time) {
   deliverDueEvents();
 }
 
-int32_t HeadlessBackend::clock() { return now_; }
+int32_t HeadlessBackend::clock() {
+  const int32_t now = now_;
+  if (clockStepPerRead != 0) advance(clockStepPerRead);
+  return now;
+}
 
 void HeadlessBackend::sleepUntil(int32_t target) {
   ++sleepCount_;

@@ -65,8 +65,11 @@ class HeadlessBackend : public Backend {
   // Called with the canvas itself at every present, before onFrame: a reader that copies only
   // what it needs saves grabbing a whole picture per frame.
   std::function<void(int32_t time, const Canvas& canvas)> onPresent;
-  // Called at every sleep with the target time, e.g. to simulate slow frames.
-  int32_t drawCostPerFrame = 0;  // ms the virtual clock moves on at each present
+  // ms the virtual clock moves on at each present, to have frames take time as drawing does.
+  int32_t drawCostPerFrame = 0;
+  // ms the virtual clock moves on right after each reading, as a real clock moves on while the
+  // program works between two readings.
+  int32_t clockStepPerRead = 0;
 
   // A loop that polls input without ever sleeping (the beat recorder's) would hold the virtual
   // clock still for ever. With busyPollLimit > 0, that many pumps in a row that deliver nothing

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/program_name.h"
+
 AudioOutput::AudioOutput() {
   // KALVORA_AUDIO_LATENCY=1 reports, per channel, how long its first samples took to reach the device,
   // and at the end how many device frames waited for a streamed song's decoder.
@@ -15,7 +17,7 @@ AudioOutput::~AudioOutput() { close(); }
 void AudioOutput::open(int rate) {
   state_ = State::silent;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "kalvora: no audio output (%s); playing silently\n", SDL_GetError());
+    std::fprintf(stderr, "%s: no audio output (%s); playing silently\n", programName(), SDL_GetError());
     return;
   }
   SDL_AudioSpec want{};
@@ -30,7 +32,7 @@ void AudioOutput::open(int rate) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "kalvora: no audio output (%s); playing silently\n", SDL_GetError());
+    std::fprintf(stderr, "%s: no audio output (%s); playing silently\n", programName(), SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -53,7 +55,7 @@ void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
   int64_t us = static_cast<int64_t>((now - out->firstRequestedAt_) * 1000000 / SDL_GetPerformanceFrequency());
   out->lastLatencyUs_.store(us);
   if (out->logLatency_) {
-    std::fprintf(stderr, "kalvora: audio latency %.2f ms to the device (buffer %d frames at %d Hz, %d channels)\n",
+    std::fprintf(stderr, "%s: audio latency %.2f ms to the device (buffer %d frames at %d Hz, %d channels)\n", programName(),
                  us / 1000.0, out->spec_.samples, out->spec_.freq, out->spec_.channels);
   }
 }

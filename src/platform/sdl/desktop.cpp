@@ -7,11 +7,12 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/program_name.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 // The program resolves media/... from the folder that holds its executable, also when started
-// through a link from elsewhere.
+// through a link from elsewhere; its lines on the terminal carry the executable's own name.
 void enterExecutableFolder() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -19,8 +20,9 @@ void enterExecutableFolder() {
   path[n] = '\0';
   std::string folder(path);
   folder.erase(folder.find_last_of('/') + 1);
+  setProgramName(std::string(path).substr(folder.size()));
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
-    std::fprintf(stderr, "kalvora: cannot change to %s\n", folder.c_str());
+    std::fprintf(stderr, "%s: cannot change to %s\n", programName(), folder.c_str());
   }
 }
 }  // namespace
@@ -30,6 +32,11 @@ int runDesktop(const std::function<void()>& program) {
   SdlBackend desktop;
   if (!desktop.start()) return 1;
   setBackend(&desktop);
-  program();
-  desktop.endProgram(0);
+  try {
+    program();
+    desktop.endProgram(0);
+  } catch (const DesktopEnded& ended) {
+    setBackend(nullptr);
+    return ended.status & 0xFF;
+  }
 }

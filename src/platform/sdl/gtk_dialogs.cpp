@@ -1,24 +1,29 @@
 #include "platform/sdl/gtk_dialogs.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "platform/program_name.h"
 #include "platform/sdl/file_filter.h"
 
 namespace {
+
+bool terminationRequested = false;
 
 bool gtkReady() {
   static const bool ready = [] {
     // The program's own number formatting stays in the C locale.
     gtk_disable_setlocale();
     if (gtk_init_check(nullptr, nullptr)) return true;
-    std::fputs("kalvora: dialogs cannot be shown (GTK has no display); taking them as cancelled\n", stderr);
+    std::fprintf(stderr, "%s: dialogs cannot be shown (GTK has no display); taking them as cancelled\n", programName());
     return false;
   }();
   return ready;
@@ -63,6 +68,41 @@ class ParentLink {
 
  private:
   GdkWindow* parent_ = nullptr;
+};
+
+// While a dialog runs, SDL's own handling of SIGTERM and SIGINT (a close request, looked at only
+// once the program is back at its window) would wait for the user's answer. The dialog is closed
+// at once instead, and the caller ends the program. SDL's handlers are put back afterwards.
+class CloseOnTermination {
+ public:
+  explicit CloseOnTermination(GtkWidget* dialog) : dialog_(dialog) {
+    for (int i = 0; i < count; ++i) {
+      sigaction(signals[i], nullptr, &previous_[i]);
+      sources_[i] = g_unix_signal_add(signals[i], &CloseOnTermination::received, this);
+    }
+  }
+  ~CloseOnTermination() {
+    for (int i = 0; i < count; ++i) {
+      g_source_remove(sources_[i]);
+      sigaction(signals[i], &previous_[i], nullptr);
+    }
+  }
+  CloseOnTermination(const CloseOnTermination&) = delete;
+  CloseOnTermination& operator=(const CloseOnTermination&) = delete;
+
+ private:
+  static constexpr int count = 2;
+  static constexpr int signals[count] = {SIGTERM, SIGINT};
+
+  static gboolean received(gpointer self) {
+    terminationRequested = true;
+    gtk_dialog_response(GTK_DIALOG(static_cast<CloseOnTermination*>(self)->dialog_), GTK_RESPONSE_DELETE_EVENT);
+    return G_SOURCE_CONTINUE;
+  }
+
+  GtkWidget* dialog_;
+  struct sigaction previous_[count];
+  guint sources_[count];
 };
 
 // Destroys the dialog and lets GTK take it off the screen before the program goes on.
@@ -112,14 +152,17 @@ std::string gtkRequestFile(const std::string& title, const std::string& filter, 
 
   ParentLink link(dialog, parentWindow);
   std::string chosen;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    gchar* name = gtk_file_chooser_get_filename(chooser);
-    std::string path = name != nullptr ? name : "";
-    g_free(name);
-    // A name typed into the location bar may not exist; an open dialog only takes a real file.
-    if (!path.empty() && (save || g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR))) {
-      chosen = path;
-      break;
+  {
+    CloseOnTermination closer(dialog);
+    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+      gchar* name = gtk_file_chooser_get_filename(chooser);
+      std::string path = name != nullptr ? name : "";
+      g_free(name);
+      // A name typed into the location bar may not exist; an open dialog only takes a real file.
+      if (!path.empty() && (save || g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR))) {
+        chosen = path;
+        break;
+      }
     }
   }
   dismiss(dialog);
@@ -146,6 +189,11 @@ void gtkNotify(const std::string& caption, const std::string& text, bool serious
   gtk_widget_show(icon);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   ParentLink link(dialog, parentWindow);
-  gtk_dialog_run(GTK_DIALOG(dialog));
+  {
+    CloseOnTermination closer(dialog);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+  }
   dismiss(dialog);
 }
+
+bool gtkTerminationRequested() { return terminationRequested; }

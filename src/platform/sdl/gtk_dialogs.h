@@ -10,3 +10,6 @@ std::string gtkRequestFile(const std::string& title, const std::string& filter, 
 // A message box with one OK button, the information icon or, when serious, the warning icon.
 void gtkNotify(const std::string& caption, const std::string& text, bool serious,
                unsigned long parentWindow);
+// True once SIGTERM or SIGINT came while a dialog was open: the dialog was closed at once, and
+// the program is to end without waiting for anything else.
+bool gtkTerminationRequested();

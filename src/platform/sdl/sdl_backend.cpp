@@ -7,6 +7,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
 #include "platform/input_state.h"
+#include "platform/program_name.h"
 #include "platform/sdl/gtk_dialogs.h"
 #include "platform/sdl/native_window.h"
 #include "platform/sdl/presentation_path.h"
@@ -36,21 +37,21 @@ bool SdlBackend::start() {
   // unseen: that is no window. (A driver chosen on purpose with SDL_VIDEODRIVER is respected.)
   bool driverChosen = variableSet("SDL_VIDEODRIVER");
   if (!driverChosen && !variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY")) {
-    std::fputs("kalvora: no display to open a window on (DISPLAY is not set)\n", stderr);
+    std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", programName());
     return false;
   }
   // An X display alone is asked for as such; trying Wayland as well would only add the Wayland
   // library's own complaint when the X display cannot be reached.
   if (!driverChosen && !variableSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "kalvora: no display to open a window on (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "%s: no display to open a window on (%s)\n", programName(), SDL_GetError());
     SDL_Quit();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driverChosen && driver != nullptr &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    std::fputs("kalvora: no display to open a window on (the display cannot be reached)\n", stderr);
+    std::fprintf(stderr, "%s: no display to open a window on (the display cannot be reached)\n", programName());
     SDL_Quit();
     return false;
   }
@@ -60,6 +61,7 @@ bool SdlBackend::start() {
 
 int32_t SdlBackend::clock() {
   uint32_t now = SDL_GetTicks();
+  idlePoll_.activity();
   keyLatency_.clockRead(now);
   return static_cast<int32_t>(now);
 }
@@ -213,11 +215,14 @@ void SdlBackend::showPointerAsWanted() { SDL_ShowCursor(fullscreen_ || pointerHi
 
 std::string SdlBackend::requestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& initialPath) {
-  return gtkRequestFile(title, filter, save, initialPath, x11WindowId(window_));
+  std::string chosen = gtkRequestFile(title, filter, save, initialPath, x11WindowId(window_));
+  if (gtkTerminationRequested()) endProgram(0);
+  return chosen;
 }
 
 void SdlBackend::notify(const std::string& caption, const std::string& text, bool serious) {
   gtkNotify(caption, text, serious, x11WindowId(window_));
+  if (gtkTerminationRequested()) endProgram(0);
 }
 
 ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
@@ -227,6 +232,9 @@ void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
 bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
 void SdlBackend::endProgram(int status) {
+#ifdef KALVORA_LEAK_CHECK_AT_EXIT
+  throw DesktopEnded{status};
+#endif
   audio_.close();
   closeWindow();
   SDL_Quit();

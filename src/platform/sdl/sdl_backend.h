@@ -11,6 +11,12 @@
 #include "platform/sdl/idle_poll.h"
 #include "platform/sdl/key_latency.h"
 
+// Thrown by endProgram in a build that checks for leaks (KALVORA_LEAK_CHECK_AT_EXIT), so that the
+// program returns from main and the leak checker, which runs only at a normal exit, gets to look.
+struct DesktopEnded {
+  int status;
+};
+
 class SdlBackend : public Backend {
  public:
   SdlBackend();
@@ -32,6 +38,9 @@ class SdlBackend : public Backend {
   void stopChannel(ChannelId channel) override;
   bool channelFinished(ChannelId channel) override;
   [[noreturn]] void endProgram(int status) override;
+
+  // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
+  bool pollsWait() const { return idlePoll_.waiting(); }
 
  private:
   void handle(const SDL_Event& event);

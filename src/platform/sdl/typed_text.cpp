@@ -1,6 +1,6 @@
 #include "platform/sdl/typed_text.h"
 
-#include "platform/utf8.h"
+#include "platform/canvas/utf8.h"
 
 std::vector<int> utf16Units(std::string_view text) {
   std::vector<int> units;

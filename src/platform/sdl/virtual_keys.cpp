@@ -53,9 +53,9 @@ int genericModifierFor(int vk) {
 
 int keyEventChar(SDL_Scancode s) {
   switch (s) {
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return charEnter;
+    case SDL_SCANCODE_BACKSPACE: return charBackspace;
+    case SDL_SCANCODE_ESCAPE: return charEscape;
     default: return 0;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Values that start-up makes for the whole run.
+// The window every picture is made for and the pace of its frames: values that start-up makes
+// for the whole run, and that the images, the animation and the program all use.
 #include <cstdint>
 
 #include "platform/clock.h"

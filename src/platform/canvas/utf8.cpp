@@ -1,4 +1,4 @@
-#include "platform/utf8.h"
+#include "platform/canvas/utf8.h"
 
 Utf8Character decodeUtf8(std::string_view text, std::size_t at) {
   const Utf8Character malformed{0xFFFD, 1, false};

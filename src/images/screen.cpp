@@ -1,0 +1,4 @@
+#include "images/screen.h"
+
+float screenCenter = 0;
+TimerPtr frameTimer;

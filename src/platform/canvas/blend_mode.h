@@ -1,0 +1,3 @@
+#pragma once
+// How a drawing combines with what the back buffer holds.
+enum BlendMode { alphaBlend, lightBlend, maskBlend };
