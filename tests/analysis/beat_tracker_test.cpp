@@ -70,6 +70,22 @@ TEST(BeatTracker, FindsTheBeatsOfClickTracks) {
   }
 }
 
+// Swing: the eighth between two beats falls two thirds of the way on. Played louder than the
+// beats themselves, it must not draw the beats onto it.
+TEST(BeatTracker, FindsTheBeatsUnderLouderSwungEighths) {
+  for (double bpm : {100.0, 140.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    std::vector<double> eighths;
+    for (double beat : truth) eighths.push_back(beat + 2.0 / 3 * 60.0 / bpm);
+    auto samples = clickTrack(truth, seconds);
+    const auto louder = clickTrack(eighths, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] += 1.5f * louder[i];
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
 TEST(BeatTracker, FindsTheBeatsOfTheBundledSong) {
   const auto sound = decodeOggVorbisFile(std::string(KALVORA_BIN_DIR) + "/media/Morvane_-_01_-_Calling.ogg");
   ASSERT_TRUE(sound);
