@@ -12,6 +12,9 @@ constexpr double tightness = 100.0;
 // the beats count as sitting on swung eighths, and how much the swung beat's pattern then adds.
 constexpr double swungEighthsRatio = 2.0;
 constexpr double swingWeight = 0.5;
+// How many times the low bands' onsets halfway between the beats must outweigh those on them
+// before the beats count as sitting on the off-beats.
+constexpr double offBeatBassRatio = 1.5;
 
 // The envelope, smoothed a little and scaled to unit standard deviation, so that the tightness
 // means the same for quiet and loud music.
@@ -102,7 +105,16 @@ std::vector<int> bestPath(const std::vector<double>& local, std::span<const doub
 
 }  // namespace
 
-std::vector<int> placeBeats(std::span<const float> onset, std::span<const double> periodFrames) {
+// The low bands' onsets within a frame of each beat, summed over the beats.
+double lowOnsetsAt(std::span<const float> lowOnset, const std::vector<int>& beats) {
+  double sum = 0;
+  for (int b : beats)
+    for (int k = std::max(0, b - 1); k <= b + 1 && k < static_cast<int>(lowOnset.size()); ++k) sum += lowOnset[k];
+  return sum;
+}
+
+std::vector<int> placeBeats(std::span<const float> onset, std::span<const float> lowOnset,
+                            std::span<const double> periodFrames) {
   if (onset.empty()) return {};
   const auto smooth = localScore(onset);
   auto beats = bestPath(smooth, periodFrames);
@@ -124,5 +136,14 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const double
       local[t] += swingWeight * (at(t + 2 * periodFrames[t] / 3) - at(t + periodFrames[t] / 3));
     beats = bestPath(local, periodFrames);
   }
+
+  // The kick drum and the bass mostly play on the beat. Where they play far more halfway between
+  // the beats than on them, the beats sit on the off-beats: they move by half a period.
+  std::vector<int> halfway;
+  for (int b : beats) {
+    const int h = b + static_cast<int>(std::lround(periodFrames[b] / 2));
+    if (h < static_cast<int>(onset.size())) halfway.push_back(h);
+  }
+  if (lowOnsetsAt(lowOnset, halfway) > offBeatBassRatio * lowOnsetsAt(lowOnset, beats)) beats = halfway;
   return beats;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
-// The beat frames, ascending, given the onset envelope and the beat period (in frames) at each
-// of its frames.
-std::vector<int> placeBeats(std::span<const float> onset, std::span<const double> periodFrames);
+// The beat frames, ascending, given the onset envelope, the same for the low bands alone (where
+// the kick drum and the bass play) and the beat period (in frames) at each of their frames.
+std::vector<int> placeBeats(std::span<const float> onset, std::span<const float> lowOnset,
+                            std::span<const double> periodFrames);
