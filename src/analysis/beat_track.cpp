@@ -8,6 +8,13 @@ namespace {
 
 // How strongly a gap other than the period is punished, per squared log ratio.
 constexpr double tightness = 100.0;
+// How many times the onsets a third after the beats must outweigh those two thirds after before
+// the beats count as sitting on swung eighths, and how much the swung beat's pattern then adds.
+constexpr double swungEighthsRatio = 2.0;
+constexpr double swingWeight = 0.5;
+// How many times the low bands' onsets halfway between the beats must outweigh those on them
+// before the beats count as sitting on the off-beats.
+constexpr double offBeatBassRatio = 1.5;
 
 // The envelope, smoothed a little and scaled to unit standard deviation, so that the tightness
 // means the same for quiet and loud music.
@@ -33,12 +40,20 @@ std::vector<double> localScore(std::span<const float> onset) {
   return smooth;
 }
 
-}  // namespace
+// The mean of the score a fraction of the period after each beat.
+double meanAfter(const std::vector<double>& score, const std::vector<int>& beats,
+                 std::span<const double> periodFrames, double fraction) {
+  double sum = 0;
+  int count = 0;
+  for (int b : beats) {
+    const auto i = b + static_cast<long>(std::lround(fraction * periodFrames[b]));
+    if (i < static_cast<long>(score.size())) sum += score[i], ++count;
+  }
+  return count > 0 ? sum / count : 0.0;
+}
 
-std::vector<int> placeBeats(std::span<const float> onset, std::span<const double> periodFrames) {
-  const auto n = static_cast<int>(onset.size());
-  if (n == 0) return {};
-  const auto local = localScore(onset);
+std::vector<int> bestPath(const std::vector<double>& local, std::span<const double> periodFrames) {
+  const auto n = static_cast<int>(local.size());
   std::vector<double> total(n);
   std::vector<int> previous(n, -1);
   for (int t = 0; t < n; ++t) {
@@ -85,5 +100,50 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const double
   while (first != beats.end() && weak(*first)) ++first;
   beats.erase(beats.begin(), first);
   while (!beats.empty() && weak(beats.back())) beats.pop_back();
+  return beats;
+}
+
+}  // namespace
+
+// The low bands' onsets within a frame of each beat, summed over the beats.
+double lowOnsetsAt(std::span<const float> lowOnset, const std::vector<int>& beats) {
+  double sum = 0;
+  for (int b : beats)
+    for (int k = std::max(0, b - 1); k <= b + 1 && k < static_cast<int>(lowOnset.size()); ++k) sum += lowOnset[k];
+  return sum;
+}
+
+std::vector<int> placeBeats(std::span<const float> onset, std::span<const float> lowOnset,
+                            std::span<const double> periodFrames) {
+  if (onset.empty()) return {};
+  const auto smooth = localScore(onset);
+  auto beats = bestPath(smooth, periodFrames);
+  if (beats.empty()) return beats;
+  // A swung eighth falls late in its beat, two thirds on, never a third on. Onsets a third after
+  // the beats and few two thirds after mean the beats sit on the swung eighths: then every frame
+  // is also scored by the onsets that would follow it as a swung beat, and the beats are placed
+  // again.
+  const double third = meanAfter(smooth, beats, periodFrames, 1.0 / 3);
+  const double twoThirds = meanAfter(smooth, beats, periodFrames, 2.0 / 3);
+  if (third > swungEighthsRatio * std::max(0.0, twoThirds)) {
+    const auto n = static_cast<long>(smooth.size());
+    auto at = [&](double f) {
+      const auto i = static_cast<long>(std::lround(f));
+      return i < n ? smooth[i] : 0.0;
+    };
+    std::vector<double> local(smooth);
+    for (long t = 0; t < n; ++t)
+      local[t] += swingWeight * (at(t + 2 * periodFrames[t] / 3) - at(t + periodFrames[t] / 3));
+    beats = bestPath(local, periodFrames);
+  }
+
+  // The kick drum and the bass mostly play on the beat. Where they play far more halfway between
+  // the beats than on them, the beats sit on the off-beats: they move by half a period.
+  std::vector<int> halfway;
+  for (int b : beats) {
+    const int h = b + static_cast<int>(std::lround(periodFrames[b] / 2));
+    if (h < static_cast<int>(onset.size())) halfway.push_back(h);
+  }
+  if (lowOnsetsAt(lowOnset, halfway) > offBeatBassRatio * lowOnsetsAt(lowOnset, beats)) beats = halfway;
   return beats;
 }

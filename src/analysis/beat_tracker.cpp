@@ -55,7 +55,7 @@ BeatAnalysis BeatTracker::finish() {
 
   const TempoCurve curve = estimateTempo(result.onsetStrength, 1.0 / result.onsetHop);
   std::vector<int> frames;
-  if (curve.clarity >= leastClarity) frames = placeBeats(result.onsetStrength, curve.periodFrames);
+  if (curve.clarity >= leastClarity) frames = placeBeats(result.onsetStrength, onset.lowStrength(), curve.periodFrames);
   // A frame's onset is strongest when the sound has filled about half of it.
   const double frameLag = 0.5 * onset.frameSamples() / onset.sampleRate();
   for (int f : frames) {

@@ -33,6 +33,9 @@ std::vector<size_t> bandEdges(double sampleRate, size_t frameLength) {
   return edges;
 }
 
+// The kick drum and the bass play below this.
+constexpr double lowBandsHz = 200.0;
+
 constexpr float pi = 3.14159265358979323846f;
 // Two views of the same bands: nearly linear, where the loudest notes (a kick, a bass note, a
 // chord hit) dominate, and nearly logarithmic, where a soft note counts as much as a loud one.
@@ -65,6 +68,7 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       imag_(frameLength_),
       previousSpectrum_(2 * (frameLength_ / 2 + 1)),
       previousMagnitude_(2 * (frameLength_ / 2 + 1), 0.0),
+      lowBandsEnd_(static_cast<size_t>(std::lround(lowBandsHz * frameLength_ / sampleRate))),
       fft_(std::make_unique<Fft>(static_cast<int>(frameLength_))) {
   for (size_t i = 0; i < frameLength_; ++i)
     window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
@@ -132,17 +136,39 @@ void OnsetEnvelope::analyseFrame() {
     }
     rises_[c].push_back(rise);
   }
+  // The low bands alone, where the kick drum and the bass mostly play on the beat.
+  float lowRise = 0;
+  const float* now = &bands_[0];
+  const float* before = &previousBands_[0];
+  for (size_t b = 0; b < n && bandStart_[b + 1] <= lowBandsEnd_; ++b)
+    lowRise += std::max(0.0f, now[b] - before[b]);
+  lowRise_.push_back(lowRise);
   previousBands_.swap(bands_);
+}
+
+namespace {
+
+// What scales the values to a mean of 1 (0 when they are all 0).
+float scaleToMeanOne(const std::vector<float>& values) {
+  double total = 0;
+  for (float v : values) total += v;
+  return total > 0 ? static_cast<float>(values.size() / total) : 0.0f;
+}
+
+}  // namespace
+
+std::vector<float> OnsetEnvelope::lowStrength() const {
+  std::vector<float> low(lowRise_);
+  const float scale = scaleToMeanOne(lowRise_);
+  for (float& v : low) v *= scale;
+  return low;
 }
 
 std::vector<float> OnsetEnvelope::strength() const {
   std::vector<float> sum(rises_[0].size(), 0.0f);
   for (size_t r = 0; r < rises_.size(); ++r) {
     const auto& rise = rises_[r];
-    double total = 0;
-    for (float v : rise) total += v;
-    if (total <= 0) continue;
-    const auto scale = static_cast<float>(riseWeights[r] * rise.size() / total);
+    const auto scale = static_cast<float>(riseWeights[r]) * scaleToMeanOne(rise);
     for (size_t i = 0; i < rise.size(); ++i) sum[i] += rise[i] * scale;
   }
   return sum;

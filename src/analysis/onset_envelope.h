@@ -24,6 +24,9 @@ class OnsetEnvelope {
   // The strength of every whole frame pushed so far, with a mean of 1 over the song; frame k
   // starts at sample k * hopSamples().
   std::vector<float> strength() const;
+  // The rise of the bands below about 200 Hz alone, likewise with a mean of 1 (all 0 when they
+  // never rise).
+  std::vector<float> lowStrength() const;
   size_t hopSamples() const { return hop_; }
   size_t frameSamples() const { return frameLength_; }
   double sampleRate() const { return sampleRate_; }
@@ -45,6 +48,8 @@ class OnsetEnvelope {
   std::vector<double> real_, imag_;
   std::vector<std::complex<double>> previousSpectrum_;  // the last frame's bins, then the one before
   std::vector<double> previousMagnitude_;               // their magnitudes, likewise
+  size_t lowBandsEnd_ = 0;         // the bins below it make the low bands
+  std::vector<float> lowRise_;
   size_t samplesPushed_ = 0;
   struct Fft;
   std::unique_ptr<Fft> fft_;

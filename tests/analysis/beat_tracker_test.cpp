@@ -33,6 +33,18 @@ std::vector<float> clickTrack(const std::vector<double>& beats, double seconds) 
   return samples;
 }
 
+// A kick drum: a short decaying 60 Hz thump at each time.
+std::vector<float> kicks(const std::vector<double>& times, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  for (double time : times) {
+    const auto start = static_cast<size_t>(std::lround(time * rate));
+    for (size_t i = 0; i < static_cast<size_t>(0.15 * rate) && start + i < samples.size(); ++i)
+      samples[start + i] += 0.8f * static_cast<float>(std::exp(-double(i) / (0.04 * rate)) *
+                                                      std::sin(2 * M_PI * 60 * i / rate));
+  }
+  return samples;
+}
+
 // Beats whose tempo moves linearly from `fromBpm` to `toBpm` over `seconds`.
 std::vector<double> rampBeats(double fromBpm, double toBpm, double seconds) {
   std::vector<double> beats;
@@ -67,6 +79,29 @@ TEST(BeatTracker, FindsTheBeatsOfClickTracks) {
     const auto analysis = trackBeats(clickTrack(truth, seconds), rate);
     EXPECT_FALSE(analysis.steadyFallback);
     EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.95);
+  }
+}
+
+// Louder notes between the beats must not draw the beats onto them: a swung eighth two thirds
+// of the way to the next beat, and off-beat chords halfway over a kick drum on the beat.
+TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
+  struct Case {
+    const char* name;
+    double between;  // where the louder notes fall, in beats after each beat
+    bool kickOnTheBeat;
+  };
+  for (const Case& c : {Case{"swung eighths", 2.0 / 3, false}, Case{"off-beats over a kick", 0.5, true}}) {
+    for (double bpm : {100.0, 140.0}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(bpm));
+      const double seconds = 60;
+      const auto truth = rampBeats(bpm, bpm, seconds);
+      std::vector<double> between;
+      for (double beat : truth) between.push_back(beat + c.between * 60.0 / bpm);
+      auto samples = c.kickOnTheBeat ? kicks(truth, seconds) : clickTrack(truth, seconds);
+      const auto louder = clickTrack(between, seconds);
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] += (c.kickOnTheBeat ? 1.0f : 1.5f) * louder[i];
+      EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
+    }
   }
 }
 
