@@ -20,13 +20,19 @@ const Layer layers[] = {
     {"platform/canvas", {}},
     {"audio", {}},
     {"schedule", {}},
+    {"analysis", {"schedule"}},
+    {"autoscript", {"analysis", "audio", "schedule"}},
+    {"beats", {"autoscript", "analysis", "audio", "schedule"}},
     {"platform", {"platform/canvas", "audio"}},
     {"platform/sdl", {"platform", "platform/canvas", "audio"}},
     {"platform/headless", {"platform", "platform/canvas", "audio"}},
     {"images", {"platform", "platform/canvas", "schedule"}},
     {"animation", {"images", "platform", "platform/canvas", "schedule"}},
     {"recorder", {"app", "platform", "platform/canvas", "audio", "schedule"}},
-    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "audio", "analysis", "schedule"}},
+    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "audio", "analysis", "autoscript",
+             "schedule"}},
+    {"export", {"app", "animation", "images", "platform", "platform/headless", "platform/canvas", "audio",
+                "schedule"}},
 };
 
 TEST(Layers, EachIncludesOnlyItselfAndTheLayersBelow) {
