@@ -98,13 +98,13 @@ std::string helpText(ProgramKind kind) {
   text += "\nOptions:\n";
   if (kind == ProgramKind::player) {
     text +=
-        "  --export OUT [SONG]     render SONG (or the bundled song) with its beats into the video\n"
-        "                          file OUT, faster than real time, without a window; OUT ends in\n"
-        "                          .mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (H.264, FLAC)\n"
-        "    --size N              with --export: the picture's side, N x N (default 640)\n"
-        "    --fps N               with --export: 30, 50 or 60 frames a second (default 60)\n"
-        "    --seed N              with --export: fixes the random choices, so that two exports\n"
-        "                          of a song with the same seed are identical\n";
+        "  --export OUT [SONG]   render SONG (or the bundled song) with its beats into the video\n"
+        "                        file OUT, faster than real time, without a window; OUT ends in\n"
+        "                        .mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (H.264, FLAC)\n"
+        "  --size N              with --export: the picture's side, N x N (default 640)\n"
+        "  --fps N               with --export: 30, 50 or 60 frames a second (default 60)\n"
+        "  --seed N              with --export: fixes the random choices, so that two exports\n"
+        "                        of a song with the same seed are identical\n";
   }
   for (const Option& option : options()) {
     std::string left = std::string("  ") + option.name;
