@@ -12,4 +12,6 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$sc
   XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime" \
   TMPDIR="$scratch/tmp"
 unset TEST_TMPDIR
+# Under the sanitizers, leaks inside system libraries are not ours (the list says which).
+export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/e2e/window_system_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$@"
