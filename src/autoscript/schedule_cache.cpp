@@ -57,7 +57,8 @@ void makeFolders(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> cacheFolder() {
-  // The base directory specification ignores relative paths in its variables.
+  // A relative XDG_CACHE_HOME is not meant to be used: it would put the cache wherever the
+  // program happens to run, so it counts as unset.
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalvora";
   const char* home = std::getenv("HOME");
