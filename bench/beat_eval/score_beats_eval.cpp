@@ -1,5 +1,6 @@
 // The beat F-measure of detected beats against annotated ones, each a file of times in seconds,
-// one per line: prints F, precision and recall.
+// one per line: prints F, precision, recall and the median offset of the hits in milliseconds
+// (detected minus annotated; negative: early).
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const BeatScore score = scoreBeats(detected, annotated);
-  std::printf("%.3f %.3f %.3f\n", score.fMeasure, score.precision, score.recall);
+  std::printf("%.3f %.3f %.3f %.1f\n", score.fMeasure, score.precision, score.recall,
+              score.medianOffset * 1000);
   return 0;
 }

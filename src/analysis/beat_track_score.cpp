@@ -19,15 +19,23 @@ BeatScore scoreBeats(std::span<const double> detected, std::span<const double> a
   if (d.empty() || a.empty()) return score;
   // Both lists ascend and the tolerance is under half of any sane beat period, so matching
   // greedily in time order finds the largest one-to-one matching.
-  size_t hits = 0, i = 0, j = 0;
+  std::vector<double> offsets;
+  size_t i = 0, j = 0;
   while (i < d.size() && j < a.size()) {
     if (std::abs(d[i] - a[j]) <= tolerance + 1e-9) {  // 6.07 - 6 is a hair over 0.07
-      ++hits, ++i, ++j;
+      offsets.push_back(d[i] - a[j]);
+      ++i, ++j;
     } else if (d[i] < a[j]) {
       ++i;
     } else {
       ++j;
     }
+  }
+  const size_t hits = offsets.size();
+  score.hits = hits;
+  if (hits > 0) {
+    std::sort(offsets.begin(), offsets.end());
+    score.medianOffset = (offsets[(hits - 1) / 2] + offsets[hits / 2]) / 2;
   }
   score.precision = double(hits) / d.size();
   score.recall = double(hits) / a.size();
