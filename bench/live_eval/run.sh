@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Live beat tracking on the beat evaluation set, beside aubio's real-time tracker, in one run.
+#
+#     run.sh SET_DIR [BIN_DIR] [JOBS]
+#
+# SET_DIR is what bench/beat_eval/make_set.sh made (PIECE.ogg and PIECE.beats); BIN_DIR holds
+# kalvora and score_beats_eval (default: build/bin of this tree); JOBS pieces play at once
+# (default 6). Every piece is decoded once to raw signed 16-bit stereo at 44100 Hz and played into
+# `kalvora --listen` through SDL's disk capture driver at about real speed, each program in its
+# own window on one private X server; the beats it shows are read back from KALVORA_LIVE_LOG.
+# aubio's tracker reads the same samples (as WAV). Prints a Markdown table per piece and the means
+# on stdout; progress and the machine's load go to stderr. Set KEEP=DIR to keep the logs there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+set_dir=$(cd "$1" && pwd)
+bin=$(cd "${2:-$here/../../build/bin}" && pwd)
+jobs=${3:-6}
+
+# One X server for every window of the run, on a display picked at random so that two runs (or
+# the tests of another build) do not meet; -noreset keeps it up between programs.
+if [ -z "${KALVORA_LIVE_EVAL_IN_XVFB:-}" ]; then
+  exec env KALVORA_LIVE_EVAL_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) \
+    -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$set_dir" "$bin" "$jobs"
+fi
+
+for tool in sox soxi aubio /usr/bin/python3 "$bin/kalvora" "$bin/score_beats_eval"; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (aubio: package aubio-tools)" >&2; exit 1; }
+done
+work=${KEEP:-$(mktemp -d -t kalvora-live-eval.XXXXXX)}
+mkdir -p "$work"
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+
+# aubio's tempo tracker flags a beat in the hop where it is due and prints it there, so `aubio
+# beat` lists beats as a live display would show them. `aubio onset` backdates each onset by the
+# delay its detector reports; a display flashing on onsets could show one only that much later,
+# so the onset column puts the delay back. aubio's command line runs on its Python module.
+onset_delay=$(/usr/bin/python3 -c 'import aubio; print(aubio.onset("default", 512, 256, 44100).get_delay_s())')
+
+pieces=()
+for beats in "$set_dir"/*.beats; do pieces+=("$(basename "$beats" .beats)"); done
+((${#pieces[@]})) || { echo "run.sh: no pieces in $set_dir" >&2; exit 1; }
+
+echo "decoding ${#pieces[@]} pieces and running aubio ..." >&2
+for name in "${pieces[@]}"; do
+  sox "$set_dir/$name.ogg" -b 16 -e signed-integer -c 2 -r 44100 "$work/$name.wav"
+  sox "$work/$name.wav" -t raw -L "$work/$name.raw"
+  aubio beat "$work/$name.wav" >"$work/$name.aubio" 2>/dev/null
+  aubio onset "$work/$name.wav" 2>/dev/null | awk -v d="$onset_delay" '{printf "%.6f\n", $1 + d}' >"$work/$name.onset"
+done
+
+# The load while the windows run, every 10 s, for the report.
+(while :; do cut -d' ' -f1 /proc/loadavg; sleep 10; done) >"$work/load" &
+load_sampler=$!
+
+# One piece: kalvora listens to the raw file until the piece has played and one second more,
+# then gets SIGTERM (a close request, as from a window manager). How far the driver had read the
+# file by then shows whether capture kept real speed: an unread tail was never heard.
+live_piece() {  # NAME
+  local name=$1 raw="$work/$1.raw" seconds pid fd read_bytes status=0
+  echo "no run" >"$work/$name.status"
+  echo "0 1" >"$work/$name.read"
+  seconds=$(soxi -D "$work/$name.wav")
+  # Its own home and folders: the run leaves nothing in the user's settings or cache.
+  mkdir -p "$work/home/$name"
+  HOME="$work/home/$name" XDG_CONFIG_HOME="$work/home/$name/config" XDG_CACHE_HOME="$work/home/$name/cache" \
+    XDG_DATA_HOME="$work/home/$name/data" XDG_STATE_HOME="$work/home/$name/state" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$raw" KALVORA_LIVE_LOG="$work/$name.log" \
+    "$bin/kalvora" --listen >"$work/$name.out" 2>"$work/$name.err" &
+  pid=$!
+  sleep "$(echo "$seconds + 1" | bc -l)"
+  read_bytes=0
+  for fd in /proc/$pid/fd/*; do
+    if [ "$(readlink "$fd" 2>/dev/null)" = "$raw" ]; then
+      read_bytes=$(awk '/^pos:/ {print $2}' "/proc/$pid/fdinfo/${fd##*/}" 2>/dev/null || echo 0)
+    fi
+  done
+  echo "$read_bytes $(stat -c %s "$raw")" >"$work/$name.read"
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    echo "$name: kalvora did not end within 10 s of SIGTERM" >&2
+  fi
+  wait "$pid" || status=$?
+  echo "$status" >"$work/$name.status"
+}
+
+echo "playing ${#pieces[@]} pieces into kalvora --listen, $jobs at a time ..." >&2
+started=$SECONDS
+pids=()
+for name in "${pieces[@]}"; do
+  # wait -n returns when any job ends; the load sampler never does, so that is a piece.
+  if ((${#pids[@]} >= jobs)); then wait -n || true; fi
+  live_piece "$name" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || true; done
+kill "$load_sampler" 2>/dev/null || true
+echo "windows ran for $((SECONDS - started)) s" >&2
+
+# The log has one line per beat shown, index,ms on the capture timeline.
+log_times() { awk -F, '$2 ~ /^-?[0-9.]+$/ {printf "%.6f\n", $2 / 1000}' "$1"; }
+
+columns=(live aubio onset)
+declare -A sum_f
+for c in "${columns[@]}"; do sum_f[$c]=0; : >"$work/offsets.$c"; done
+printf '| piece | BPM | kalvora F | offset ms | aubio F | offset ms | aubio onsets F | offset ms | heard |\n'
+printf '|---|---|---|---|---|---|---|---|---|\n'
+failures=0
+for name in "${pieces[@]}"; do
+  beats="$set_dir/$name.beats"
+  log_times "$work/$name.log" >"$work/$name.live" 2>/dev/null || : >"$work/$name.live"
+  row="| $name | $(awk 'NR==2{a=$1} NR==3{printf "%.0f", 60/($1-a)}' "$beats")"
+  for c in "${columns[@]}"; do
+    read -r f _ _ offset < <("$bin/score_beats_eval" "$beats" "$work/$name.$c")
+    sum_f[$c]=$(echo "${sum_f[$c]} + $f" | bc -l)
+    [ "$f" = 0.000 ] || echo "$offset" >>"$work/offsets.$c"
+    row="$row | $f | $offset"
+  done
+  read -r read_bytes size <"$work/$name.read"
+  row="$row | $(echo "100 * $read_bytes / $size" | bc)%"
+  status=$(cat "$work/$name.status")
+  if [ "$status" != 0 ]; then
+    row="$row (exit $status)"
+    failures=$((failures + 1))
+  fi
+  echo "$row |"
+done
+n=${#pieces[@]}
+# The offsets' row: the median of the pieces' median offsets, over the pieces with any hit.
+median() { sort -g "$1" | awk '{v[NR] = $1} END {if (NR) printf "%.1f", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2; else printf "-"}'; }
+row="| **mean of $n** | |"
+for c in "${columns[@]}"; do
+  row="$row **$(printf '%.3f' "$(echo "${sum_f[$c]} / $n" | bc -l)")** | $(median "$work/offsets.$c") |"
+done
+echo "$row |"
+echo
+awk '{s += $1; if ($1 > m) m = $1} END {printf "Load average (1 min) while the windows ran: mean %.1f, highest %.1f, %d samples.\n", s / NR, m, NR}' "$work/load"
+if ((failures)); then echo "run.sh: kalvora ended with an error on $failures pieces (see $work/*.err)" >&2; exit 1; fi
