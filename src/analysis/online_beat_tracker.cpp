@@ -42,8 +42,15 @@ constexpr double phaseHold = 0.4;
 constexpr double swungEighthsRatio = 2.0;
 constexpr double swingWeight = 0.5;
 constexpr double offBeatBassRatio = 1.5;
-// The swing check is followed over about this long, so that one bar does not flip it.
-constexpr double swingMemorySeconds = 2.0;
+// Both checks are followed over about this long, and a check's answer changes only when it has
+// held for most of that time, so that one bar does not flip the picture onto the off-beat.
+constexpr double checkMemorySeconds = 4.0;
+constexpr double checkOn = 0.65, checkOff = 0.35;
+// How much stronger the onsets halfway between the beats must be to move the grid there.
+constexpr double halfwayRatio = 1.1;
+// Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
+// put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
+constexpr double instrumentAttack = 0.010;
 // Locking on: the tempo is clear and the comb collects clearly more than an even spread would.
 // Once locked, less holds the beat: a quiet bar or a break should not lose it.
 constexpr double leastClarity = 0.2, holdingClarity = 0.1;
@@ -88,6 +95,10 @@ struct OnlineBeatTracker::State {
   std::deque<float> strength;  // the newest frames' strength; the first is absolute frame firstFrame
   std::deque<float> low;       // the low bands' rise, likewise
   double swing = 0;            // how often lately the beats sat on swung eighths, 0..1
+  bool swung = false;
+  double offBeat = 0;          // likewise, how often the bass played halfway between them
+  bool shifted = false;        // the beats are moved by half a period onto the bass
+  double halfStronger = 0;     // how often lately the onsets were stronger halfway between the beats
   size_t firstFrame = 0;
   size_t framesSeen = 0;
   std::deque<BandFrame> bands;  // likewise, band levels
@@ -100,6 +111,7 @@ struct OnlineBeatTracker::State {
   size_t framesToTempo = 0;
 
   bool havePhase = false;
+  double gridBeatFrame = 0;  // the latest beat of the grid the onsets chose, before the bass check
   double lastBeatFrame = 0, periodFrames = 0;  // absolute, fractional
   double evidence = 0;
   LiveBeatEstimate estimate;
@@ -176,7 +188,7 @@ void OnlineBeatTracker::State::followPhase() {
   // The best grid by the onsets on the beats alone, and by those with the swung eighths' pattern.
   struct Best {
     double score = -1, beat = 0, period = 0, comb = 0;
-  } plain, swung;
+  } plain, swungBest;
   for (int step = -periodSteps; step <= periodSteps; ++step) {
     const double period = tempoPeriod * (1 + step * periodStep);
     const double stray = step * periodStep / periodSpread;
@@ -192,13 +204,13 @@ void OnlineBeatTracker::State::followPhase() {
       double continuity = 1;
       if (havePhase) {
         // How far this beat lies from the nearest beat the last estimate expected.
-        const double off = std::remainder(beat - lastBeatFrame, periodFrames) / periodFrames;
+        const double off = std::remainder(beat - gridBeatFrame, periodFrames) / periodFrames;
         continuity = (1 - phaseHold) + phaseHold * std::exp(-0.5 * (off / phaseSpread) * (off / phaseSpread));
       }
       const double score = comb * prior * continuity;
       if (score > plain.score) plain = {score, beat, period, comb};
       const double swingScore = (comb + swingWeight * swingComb) * prior * continuity;
-      if (swingScore > swung.score) swung = {swingScore, beat, period, comb};
+      if (swingScore > swungBest.score) swungBest = {swingScore, beat, period, comb};
     }
   }
   // Do the plain grid's beats sit on swung eighths?
@@ -207,17 +219,34 @@ void OnlineBeatTracker::State::followPhase() {
     third += strengthAt(plain.beat - k * plain.period + plain.period / 3);
     twoThirds += strengthAt(plain.beat - k * plain.period + 2 * plain.period / 3);
   }
-  const double sample = third > swungEighthsRatio * twoThirds ? 1.0 : 0.0;
-  swing += (sample - swing) * hopSeconds / swingMemorySeconds;
-  const Best& chosen = swing > 0.5 ? swung : plain;
-  double bestBeat = chosen.beat, bestPeriod = chosen.period, bestComb = chosen.comb;
+  // A check's answer, followed over time with hysteresis.
+  auto follow = [&](double& share, bool& answer, bool now) {
+    share += ((now ? 1.0 : 0.0) - share) * hopSeconds / checkMemorySeconds;
+    if (share > checkOn) answer = true;
+    if (share < checkOff) answer = false;
+  };
+  follow(swing, swung, third > swungEighthsRatio * twoThirds);
+  const Best& chosen = swung ? swungBest : plain;
+  gridBeatFrame = chosen.beat;
+  // Holding on to the phase once found can hold on to the off-beat: where the onsets have been
+  // stronger halfway between the beats for a while, the grid moves there.
+  double combHalfway = 0;
+  for (int k = 0; k < combBeats; ++k) combHalfway += std::pow(combDecay, k) * strengthAt(chosen.beat - chosen.period / 2 - k * chosen.period);
+  bool moveHalf = false;
+  follow(halfStronger, moveHalf, combHalfway > halfwayRatio * chosen.comb);
+  if (moveHalf) {
+    gridBeatFrame -= chosen.period / 2;
+    halfStronger = 0;
+  }
+  double bestBeat = gridBeatFrame, bestPeriod = chosen.period, bestComb = moveHalf ? combHalfway : chosen.comb;
   // The kick drum and the bass mostly play on the beat.
   double onBeats = 0, halfway = 0;
   for (int k = 1; k < combBeats; ++k) {
     onBeats += lowAt(bestBeat - k * bestPeriod);
     halfway += lowAt(bestBeat - k * bestPeriod + bestPeriod / 2);
   }
-  if (halfway > offBeatBassRatio * onBeats) bestBeat += bestBeat + bestPeriod / 2 <= newest ? bestPeriod / 2 : -bestPeriod / 2;
+  follow(offBeat, shifted, halfway > offBeatBassRatio * onBeats);
+  if (shifted) bestBeat += bestBeat + bestPeriod / 2 <= newest ? bestPeriod / 2 : -bestPeriod / 2;
   double mean = 0;
   const size_t span = std::min(strength.size(), static_cast<size_t>(bestPeriod * combBeats));
   for (size_t i = strength.size() - span; i < strength.size(); ++i) mean += strength[i];
@@ -256,7 +285,7 @@ void OnlineBeatTracker::push(std::span<const float> samples) {
   }
   LiveBeatEstimate& e = s.estimate;
   if (s.havePhase) {
-    e.lastBeat = s.lastBeatFrame * s.hopSeconds + s.frameLag;
+    e.lastBeat = s.lastBeatFrame * s.hopSeconds + s.frameLag - instrumentAttack;
     e.period = s.periodFrames * s.hopSeconds;
   }
   const bool holds = e.locked ? s.clarity >= holdingClarity && s.evidence >= holdingEvidence
