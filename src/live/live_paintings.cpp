@@ -104,6 +104,7 @@ struct LivePaintings::State {
   Intensity pendingIntensity = Intensity::medium;
   size_t intensityHeld = 0;
   size_t timbreHeld = 0;
+  size_t crowdedRun = 0;  // crowded beats in a row, up to the one just heard
 
   Ring<PastSection, sectionsRemembered> past;
   Ring<Look, looksRemembered> used;
@@ -149,8 +150,10 @@ struct LivePaintings::State {
   // Takes in the beat that ended, which `crowded` tells; true when the music has changed enough,
   // for long enough, to start a new section.
   bool hear(BeatFeatures beat, bool crowded) {
-    // A fill is painted as flashes, not taken for louder music: its attacks count as usual.
-    if (crowded) beat.attacks = std::min(beat.attacks, usualAttacks());
+    // A fill is painted as flashes, not taken for louder music: for a bar its attacks count as
+    // usual. Longer, it may be music that got denser for good, and counts as it is.
+    crowdedRun = crowded ? crowdedRun + 1 : 0;
+    if (crowded && crowdedRun <= beatsPerBar) beat.attacks = std::min(beat.attacks, usualAttacks());
     recent.push(beat);
     const double level = intensityOf(meanOfRecent(beatsPerBar));
     levels.push(level);

@@ -148,30 +148,43 @@ TEST(LivePaintings, AChangeOfSoundStartsANewSectionWithinTwoBarsOfHolding) {
 }
 
 TEST(LivePaintings, SteadyMusicGetsANewVeilEveryEightBarsAndNothingElse) {
-  const std::vector<LivePainting> p = paint(beatsOf({{400, -18, 1}}));
-  std::vector<size_t> expected;
-  for (size_t b = 0; b < 400; b += 32) expected.push_back(b);
-  EXPECT_EQ(veilsOf(p), expected);
-  for (size_t b = 0; b < p.size(); ++b) {
-    SCOPED_TRACE(b);
-    EXPECT_FALSE(p[b].halves);
-    EXPECT_EQ(p[b].fullVariety, 0);
-    // The kind holds for two bars, the brush for one.
-    if (b % 8 != 0) {
-      EXPECT_EQ(p[b].painting, p[b - 1].painting);
+  struct Case {
+    const char* name;
+    std::vector<Stretch> music;
+  };
+  const Case cases[] = {
+      {"steady", {{400, -18, 1}}},
+      {"a bar's break", {{100, -18, 1}, {4, -32, 0}, {296, -18, 1}}},
+      {"a bar's swell", {{100, -18, 1}, {4, -8, 1}, {296, -18, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<LivePainting> p = paint(beatsOf(c.music));
+    std::vector<size_t> expected;
+    for (size_t b = 0; b < 400; b += 32) expected.push_back(b);
+    EXPECT_EQ(veilsOf(p), expected);
+    for (size_t b = 0; b < p.size(); ++b) {
+      SCOPED_TRACE(b);
+      EXPECT_FALSE(p[b].halves);
+      EXPECT_EQ(p[b].fullVariety, 0);
+      // The kind holds for two bars, the brush for one.
+      if (b % 8 != 0) {
+        EXPECT_EQ(p[b].painting, p[b - 1].painting);
+      }
+      if (b % 4 != 0) {
+        EXPECT_EQ(p[b].brush, p[b - 1].brush);
+      }
     }
-    if (b % 4 != 0) {
-      EXPECT_EQ(p[b].brush, p[b - 1].brush);
-    }
+    EXPECT_EQ(kindsBetween(p, 0, 400).size(), 2u);
   }
-  EXPECT_EQ(kindsBetween(p, 0, 400).size(), 2u);
 }
 
 TEST(LivePaintings, AFillIsPaintedAsHalfBeatFlashesFromTheBeatAfterEachCrowdedOne) {
-  const std::vector<LivePainting> p = paint(beatsOf({{42, -18, 1}, {4, -18, 6}, {50, -18, 1}}));
+  // Two bars of fill: longer than a change must hold, but no change of the music.
+  const std::vector<LivePainting> p = paint(beatsOf({{42, -18, 1}, {8, -18, 6}, {46, -18, 1}}));
   for (size_t b = 0; b < p.size(); ++b) {
     SCOPED_TRACE(b);
-    const bool afterFillBeat = b >= 43 && b <= 46;
+    const bool afterFillBeat = b >= 43 && b <= 50;
     EXPECT_EQ(p[b].halves, afterFillBeat);
     if (afterFillBeat) {
       EXPECT_TRUE(p[b].brush == 4 || p[b].brush == 2) << "frame or star";
@@ -180,17 +193,46 @@ TEST(LivePaintings, AFillIsPaintedAsHalfBeatFlashesFromTheBeatAfterEachCrowdedOn
   EXPECT_EQ(veilsOf(p), (std::vector<size_t>{0, 32, 64})) << "a fill is no new section";
 }
 
+TEST(LivePaintings, MusicThatGetsDenserForGoodIsNoLongerPaintedAsFlashesOnceItsSectionStarts) {
+  const std::vector<LivePainting> p = paint(beatsOf({{80, -18, 1}, {80, -18, 4}}));
+  const std::vector<size_t> veils = veilsOf(p);
+  ASSERT_GE(veils.size(), 4u);
+  const size_t change = veils[3];
+  EXPECT_GT(change, 80u);
+  EXPECT_LE(change, 80u + 14);
+  for (size_t b = change + 1; b < p.size(); ++b) EXPECT_FALSE(p[b].halves) << b;
+}
+
 TEST(LivePaintings, FullVarietyOnlyAtTheClimaxAndAtMostOnceInSixteenBeats) {
-  const std::vector<LivePainting> p = paint(beatsOf({{128, -30}, {96, -12, 2}, {96, -30}}));
-  size_t inClimax = 0;
-  for (size_t b = 0; b < p.size(); ++b) {
-    if (p[b].fullVariety != 1) continue;
-    // Once the loud part has been heard for a bar or two; not after it.
-    EXPECT_GE(b, 128u + 8) << "full variety before the climax";
-    EXPECT_LT(b, 224u + 8) << "full variety after the climax";
-    ++inClimax;
+  struct Case {
+    const char* name;
+    std::vector<Stretch> music;
+    size_t climaxFrom, climaxTo;  // where full variety may come
+  };
+  const Case cases[] = {
+      // Once the loud part has been heard for a bar or two; not after it.
+      {"quiet, loud, quiet", {{128, -30}, {96, -12, 2}, {96, -30}}, 128 + 8, 224 + 8},
+      // Still loud, but no longer among the loudest.
+      {"quiet, loudest, a little less loud", {{128, -30}, {96, -10, 2}, {96, -14, 2}}, 128 + 8, 224 + 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<LivePainting> p = paint(beatsOf(c.music));
+    size_t inClimax = 0;
+    for (size_t b = 0; b < p.size(); ++b) {
+      if (p[b].fullVariety != 1) continue;
+      EXPECT_GE(b, c.climaxFrom) << "full variety before the climax";
+      EXPECT_LT(b, c.climaxTo) << "full variety after the climax";
+      ++inClimax;
+    }
+    EXPECT_GE(inClimax, 4u);
   }
-  EXPECT_GE(inClimax, 4u);
+  // A new section within the climax, wherever it falls, keeps full variety as rare (`paint`
+  // checks the gaps).
+  for (size_t change = 140; change < 172; ++change) {
+    SCOPED_TRACE(change);
+    paint(beatsOf({{128, -30}, {change - 128, -12, 2, -12}, {64, -12, 2, 0}}));
+  }
 }
 
 TEST(LivePaintings, TheFirstBeatAfterACalmStretchStartsANewVeil) {
