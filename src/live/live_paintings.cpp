@@ -242,7 +242,7 @@ LivePainting LivePaintings::next(const BeatFeatures& endedBeat, bool afterCalm) 
     // The music comes back (perhaps another song): the picture starts afresh, and the bars are
     // counted from here. The look stays until the music shows it has changed.
     s.recent.clear();
-    s.intensityHeld = s.timbreHeld = 0;
+    s.intensityHeld = s.timbreHeld = s.crowdedRun = 0;
     s.position = 0;
   } else {
     bool change = false;
