@@ -23,6 +23,7 @@ const Layer layers[] = {
     {"analysis", {"schedule"}},
     {"autoscript", {"analysis", "audio", "schedule"}},
     {"beats", {"autoscript", "analysis", "audio", "schedule"}},
+    {"live", {"analysis", "schedule"}},
     {"platform", {"platform/canvas", "audio"}},
     {"platform/sdl", {"platform", "platform/canvas", "audio"}},
     {"platform/headless", {"platform", "platform/canvas", "audio"}},
