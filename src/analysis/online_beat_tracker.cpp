@@ -16,15 +16,17 @@ namespace {
 // The onset strength and band levels kept: the tempo window and the span of any beat asked about.
 constexpr double historySeconds = 8.0;
 // The tempo is read from the last few seconds, often: a change of tempo shows within a few beats.
-constexpr double tempoWindowSeconds = 6.0;
+constexpr double tempoWindowSeconds = 4.0;
 constexpr double tempoStepSeconds = 0.25;
 // Each view of the onsets is scaled by its mean over about this long, so that a quiet song and a
 // loud one give the same strengths.
 constexpr double normalisingSeconds = 10.0;
 // Below this level (dB of the mean square, 0 dB a full-scale square wave) the music has stopped.
 constexpr float silenceGateDb = -60.0f;
+// Silence this long is a pause in the music, not the quiet between two notes.
+constexpr double pauseSeconds = 0.5;
 // Silence this long lets go of the beat.
-constexpr double silenceToUnlock = 0.3;
+constexpr double silenceToUnlock = 1.2;
 // The beat's phase is where a comb of this many beats, the older ones counting less, collects the
 // most onset strength; the period may stray this far from the tempo estimate to follow a ramp.
 constexpr int combBeats = 8;
@@ -94,6 +96,8 @@ struct OnlineBeatTracker::State {
   double meanCount = 0;
   std::deque<float> strength;  // the newest frames' strength; the first is absolute frame firstFrame
   std::deque<float> low;       // the low bands' rise, likewise
+  std::deque<bool> silentFrame;  // likewise, whether the music paused
+  size_t silentFrames = 0;       // how many of those were
   double swing = 0;            // how often lately the beats sat on swung eighths, 0..1
   bool swung = false;
   double offBeat = 0;          // likewise, how often the bass played halfway between them
@@ -129,14 +133,23 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   if (!silent) lowMean += (rise.low - lowMean) / meanCount;
   strength.push_back(static_cast<float>(value));
   low.push_back(lowMean > 0 ? static_cast<float>(rise.low / lowMean) : 0.0f);
+  // Quiet between two hits is not a pause.
+  const bool pause = silentFor >= pauseSeconds;
+  silentFrame.push_back(pause);
+  silentFrames += pause;
   ++framesSeen;
   if (strength.size() > historyFrames) {
     strength.pop_front();
     low.pop_front();
+    silentFrames -= silentFrame.front();
+    silentFrame.pop_front();
     ++firstFrame;
   }
   if (framesToTempo > 0) --framesToTempo;
-  if (framesToTempo == 0 && !silent && strength.size() * hopSeconds >= 2.0) {
+  // A window that is mostly silence tells nothing of the tempo: the tempo and its clarity from
+  // before a pause hold until the music has filled most of the window again.
+  const bool mostlyMusic = silentFrames * 4 < strength.size();
+  if (framesToTempo == 0 && mostlyMusic && strength.size() * hopSeconds >= 2.0) {
     stepTempo();
     framesToTempo = tempoStepFrames;
   }
@@ -291,6 +304,7 @@ void OnlineBeatTracker::push(std::span<const float> samples) {
   const bool holds = e.locked ? s.clarity >= holdingClarity && s.evidence >= holdingEvidence
                               : s.clarity >= leastClarity && s.evidence >= leastEvidence;
   e.locked = s.havePhase && s.silentFor < silenceToUnlock && holds;
+  e.hearing = s.silentFor < pauseSeconds;
 }
 
 double OnlineBeatTracker::seconds() const { return state_->samplesPushed / state_->rate; }

@@ -57,7 +57,7 @@ LiveBeat LiveBeats::beatFrom(int32_t start, int32_t now) {
   if (!estimate.locked) {
     startsOnBeat_ = previousOnMusic_ = false;
     afterCalm_ = true;
-    return calmBeat(calmBeatMs);
+    return calmBeat(estimate.hearing ? listeningBeatMs : calmBeatMs);
   }
   const double periodMs = estimate.period * 1000.0;
   // The predicted beat nearest one period after this start; never less than half a period after

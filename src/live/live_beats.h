@@ -24,6 +24,9 @@ class LiveBeats {
   // How long a calm beat lasts: slow, yet short enough that the music's beat is taken up again
   // within two of its beats.
   static constexpr int32_t calmBeatMs = 750;
+  // While something sounds but its beat is not found yet, calm beats are shorter, so that the
+  // first beat is shown as soon as it is found.
+  static constexpr int32_t listeningBeatMs = 250;
 
   // `offsetMs`: each beat is shown that much later than it was captured (negative: earlier).
   explicit LiveBeats(int32_t offsetMs, double sampleRate = 44100.0);

@@ -30,7 +30,7 @@ const Layer layers[] = {
     {"images", {"platform", "platform/canvas", "schedule"}},
     {"animation", {"images", "platform", "platform/canvas", "schedule"}},
     {"recorder", {"app", "platform", "platform/canvas", "audio", "schedule"}},
-    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "audio", "analysis", "autoscript",
+    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "audio", "analysis", "autoscript", "live",
              "schedule"}},
     {"export", {"app", "animation", "images", "platform", "platform/headless", "platform/canvas", "audio",
                 "schedule"}},
