@@ -25,9 +25,11 @@ struct Option {
 
 std::string parseOffset(CommandLine& c, const std::string& value) {
   int32_t ms = 0;
+  // "+150" reads as naturally as "-150"; from_chars takes only the minus.
+  const char* begin = value.data() + (value.size() > 1 && value[0] == '+' && value[1] != '-' ? 1 : 0);
   const char* end = value.data() + value.size();
-  const auto [stop, failure] = std::from_chars(value.data(), end, ms);
-  if (value.empty() || failure != std::errc() || stop != end || ms < -2000 || ms > 2000) {
+  const auto [stop, failure] = std::from_chars(begin, end, ms);
+  if (begin == end || failure != std::errc() || stop != end || ms < -2000 || ms > 2000) {
     return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
   }
   c.offsetMs = ms;
