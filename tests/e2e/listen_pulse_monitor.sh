@@ -71,6 +71,7 @@ KALVORA_LIVE_LOG="$live_log" e2e_start "$E2E_BIN/kalvora" --listen
 window=$(e2e_wait_window Kalvora 30)
 source=$(captured_source)
 [ "$source" = phones.monitor ] || e2e_fail "--listen captures $source, not the default output's monitor"
+grep -q "no monitor" "$E2E_TMP/program.err" && e2e_fail "--listen says it found no monitor"
 # What the user hears: clicks played on the default output.
 paplay --raw --format=s16le --rate=44100 --channels=2 --device=phones "$E2E_TMP/clicks.raw" &
 player_pid=$!

@@ -92,7 +92,14 @@ TEST(AudioCapture, DefaultDeviceDeliversTheDriversSoundExactly) {
   AudioCapture capture;
   Received received;
   std::string error;
-  ASSERT_TRUE(capture.start("", received.sink(), error)) << error;
+  testing::internal::CaptureStderr();
+  const bool started = capture.start("", received.sink(), error);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started) << error;
+  // The disk driver has no outputs to monitor: the user is told what is listened to instead.
+  EXPECT_NE(said.find("no monitor of the default output found; listening to the default capture device\n"),
+            std::string::npos)
+      << said;
   EXPECT_EQ(capture.deviceSpec().freq, captureRate);
   EXPECT_EQ(capture.deviceSpec().channels, captureChannels);
   EXPECT_EQ(capture.deviceSpec().format, AUDIO_S16SYS);

@@ -1,7 +1,10 @@
 #include "platform/sdl/audio_capture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
+
+#include "platform/program_name.h"
 
 AudioCapture::~AudioCapture() { stop(); }
 
@@ -97,6 +100,13 @@ bool AudioCapture::start(const std::string& device, CaptureSink sink, std::strin
     sink_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
+  }
+  if (device.empty() && chosen.empty()) {
+    // Not what the user hears, most likely a microphone: said, so that a picture that ignores the
+    // music is explained.
+    const bool pipewire = driverName() == "pipewire";
+    std::fprintf(stderr, "%s: no monitor of the default output found; listening to the default capture device%s\n",
+                 programName(), pipewire ? " (SDL_AUDIODRIVER=pulseaudio lists the monitors)" : "");
   }
   SDL_PauseAudioDevice(device_, 0);
   return true;
