@@ -9,6 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
   openbox dpkg-dev file
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
 )

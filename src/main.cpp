@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/live_player.h"
 #include "app/program.h"
 #include "app/song_paths.h"
 #include "app/song_playlist.h"
 #include "export/export_command.h"
+#include "platform/capture.h"
+#include "platform/dialogs.h"
 #include "platform/sdl/desktop.h"
 #include "platform/window.h"
 
@@ -36,6 +39,24 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::fputs(versionText(kind).c_str(), stdout);
     return 0;
+  }
+  // Both need SDL up (the audio driver lists the devices) but open no window of their own.
+  if (options.listDevices) {
+    return runDesktop([&] {
+      std::string error;
+      const std::vector<std::string> devices = captureDevices(error);
+      if (devices.empty()) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        endProgramWithStatus(1);
+      }
+      for (const std::string& device : devices) std::printf("%s\n", device.c_str());
+    });
+  }
+  if (options.listen) {
+    return runDesktop([&] {
+      if (options.fullscreen) setFullscreen(true);
+      playLive(options.listenDevice, options.offsetMs);
+    });
   }
   // Songs are found from the current folder, before the program moves to its own.
   const SongList list = resolveSongs(options.songs);

@@ -1,25 +1,63 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cstdint>
 #include <functional>
+#include <system_error>
 
 namespace {
 const char* programName(ProgramKind kind) { return kind == ProgramKind::player ? "kalvora" : "kalvora-recorder"; }
 
+// Whether an option is followed by a value: --name=VALUE or --name VALUE. An optional value is
+// only taken from the next argument when that is not an option itself.
+enum class Value { none, required, optional };
+
 struct Option {
   const char* name;
+  Value value;
   const char* valueName;  // nullptr for a switch
+  bool playerOnly;
+  // Lines after the first are set in the same column.
   const char* help;
   // Takes the option's value (empty for a switch); returns an error line, or "" when it is good.
   std::function<std::string(CommandLine&, const std::string& value)> apply;
 };
 
+std::string parseOffset(CommandLine& c, const std::string& value) {
+  int32_t ms = 0;
+  // "+150" reads as naturally as "-150"; from_chars takes only the minus.
+  const char* begin = value.data() + (value.size() > 1 && value[0] == '+' && value[1] != '-' ? 1 : 0);
+  const char* end = value.data() + value.size();
+  const auto [stop, failure] = std::from_chars(begin, end, ms);
+  if (begin == end || failure != std::errc() || stop != end || ms < -2000 || ms > 2000) {
+    return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
+  }
+  c.offsetMs = ms;
+  return "";
+}
+
 const std::vector<Option>& options() {
   static const std::vector<Option> table = {
-      {"--help", nullptr, "show this help and exit", [](CommandLine& c, const std::string&) { c.help = true; return ""; }},
-      {"--version", nullptr, "show the version and exit",
+      {"--help", Value::none, nullptr, false, "show this help and exit",
+       [](CommandLine& c, const std::string&) { c.help = true; return ""; }},
+      {"--version", Value::none, nullptr, false, "show the version and exit",
        [](CommandLine& c, const std::string&) { c.version = true; return ""; }},
-      {"--fullscreen", nullptr, "start in full screen (F11 or a double click toggles it)",
+      {"--fullscreen", Value::none, nullptr, false, "start in full screen (F11 or a double click toggles it)",
        [](CommandLine& c, const std::string&) { c.fullscreen = true; return ""; }},
+      {"--listen", Value::optional, "DEVICE", true,
+       "paint what the computer plays as it plays, captured from DEVICE\n"
+       "(default: the monitor of the default output); takes no SONG",
+       [](CommandLine& c, const std::string& device) {
+         c.listen = true;
+         c.listenDevice = device;
+         return "";
+       }},
+      {"--list-devices", Value::none, nullptr, true, "list the capture devices for --listen and exit",
+       [](CommandLine& c, const std::string&) { c.listDevices = true; return ""; }},
+      {"--offset", Value::required, "MS", true,
+       "with --listen: show each beat MS ms later (negative: earlier),\n"
+       "-2000 to 2000, for speakers that sound late (Bluetooth)",
+       parseOffset},
   };
   return table;
 }
@@ -30,6 +68,9 @@ const Option* findOption(const std::string& name) {
   }
   return nullptr;
 }
+
+// A song, a folder, or the device after --listen: anything that is not an option.
+bool isOperand(const std::string& arg) { return arg.empty() || arg == "-" || arg[0] != '-'; }
 }  // namespace
 
 ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::string>& args) {
@@ -40,9 +81,10 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     return parsed;
   };
   bool optionsEnded = false;
+  bool offsetGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+    if (optionsEnded || isOperand(arg)) {
       parsed.options.songs.push_back(arg);
       continue;
     }
@@ -55,22 +97,30 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     const std::string optionName = arg.substr(0, equals);
     const Option* option = findOption(optionName);
     if (option == nullptr) return fail("unrecognised option '" + arg + "'");
+    if (option->playerOnly && kind != ProgramKind::player) {
+      return fail("option '" + optionName + "' is only for kalvora");
+    }
     std::string value;
-    if (option->valueName == nullptr) {
+    if (option->value == Value::none) {
       if (equals != std::string::npos) return fail("option '" + optionName + "' takes no value");
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && (option->value == Value::required || isOperand(args[i + 1]))) {
       value = args[++i];
-    } else {
+    } else if (option->value == Value::required) {
       return fail("option '" + optionName + "' needs a value (" + option->valueName + ")");
     }
+    offsetGiven = offsetGiven || optionName == "--offset";
     std::string error = option->apply(parsed.options, value);
     if (!error.empty()) return fail(error);
   }
   if (kind == ProgramKind::recorder && parsed.options.songs.size() > 1) {
     return fail("one song at a time can be recorded");
   }
+  if (parsed.options.listen && !parsed.options.songs.empty()) {
+    return fail("--listen paints what a device hears and plays no songs ('" + parsed.options.songs.front() + "')");
+  }
+  if (offsetGiven && !parsed.options.listen) return fail("option '--offset' goes with --listen");
   return parsed;
 }
 
@@ -79,6 +129,7 @@ std::string helpText(ProgramKind kind) {
   if (kind == ProgramKind::player) {
     text =
         "Usage: kalvora [OPTION]... [SONG]...\n"
+        "  or:  kalvora --listen [DEVICE] [OPTION]...\n"
         "Paint radially symmetric patterns in time with music.\n"
         "\n"
         "With no SONG, play the bundled song with its beat script.\n"
@@ -86,7 +137,10 @@ std::string helpText(ProgramKind kind) {
         "in it, in name order. Ogg Vorbis, Opus, FLAC, MP3 and WAV are read, whatever the\n"
         "file is named. A song's beats come from the beat script beside it (the song's name\n"
         "with its extension replaced by .script) when there is one; otherwise they are found\n"
-        "in the music (as kalvora-beats does) and kept in the cache for the next start.\n";
+        "in the music (as kalvora-beats does) and kept in the cache for the next start.\n"
+        "\n"
+        "With --listen, paint whatever the computer plays (a browser, another player), its\n"
+        "beats found as they sound.\n";
   } else {
     text =
         "Usage: kalvora-recorder [OPTION]... [SONG]\n"
@@ -107,16 +161,25 @@ std::string helpText(ProgramKind kind) {
         "                        of a song with the same seed are identical\n";
   }
   for (const Option& option : options()) {
+    if (option.playerOnly && kind != ProgramKind::player) continue;
     std::string left = std::string("  ") + option.name;
-    if (option.valueName != nullptr) left += std::string(" ") + option.valueName;
+    if (option.value == Value::required) left += std::string(" ") + option.valueName;
+    if (option.value == Value::optional) left += std::string(" [") + option.valueName + "]";
     if (left.size() < 24) left.resize(24, ' ');
     else left += "  ";
-    text += left + option.help + "\n";
+    std::string help = option.help;
+    for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+      help.insert(at + 1, 24, ' ');
+    }
+    text += left + help + "\n";
   }
   text +=
       "\n"
-      "Hold Escape or close the window to quit.\n"
-      "Exit status: 0 when done, 1 when no song could be played, 2 for a wrong command line.\n";
+      "Hold Escape or close the window to quit.\n";
+  text += kind == ProgramKind::player
+              ? "Exit status: 0 when done, 1 when no song could be played or nothing can be captured,\n"
+                "2 for a wrong command line.\n"
+              : "Exit status: 0 when done, 1 when no song could be played, 2 for a wrong command line.\n";
   return text;
 }
 

@@ -3,6 +3,7 @@
 //   kalvora [OPTIONS] [SONG...]     kalvora-recorder [OPTIONS] [SONG]
 // Options are looked up in one table (command_line.cpp): a new option is one line there and a
 // field here.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool fullscreen = false;
+  bool listen = false;       // paint what a capture device hears instead of songs
+  std::string listenDevice;  // empty: the monitor of the default output
+  bool listDevices = false;
+  int32_t offsetMs = 0;      // with listen: beats shown that much later
   std::vector<std::string> songs;  // as given: files or folders
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // The edges of the world, behind one small interface: the clock and sleeping, showing a frame,
-// input events, dialogs and message boxes, sound output, ending the program. Two implementations:
-// sdl/ (the desktop) and headless/ (tests and tools). Everything above it (drawing, pacing,
+// input events, dialogs and message boxes, sound output and capture, ending the program. Two
+// implementations: sdl/ (the desktop) and headless/ (tests and tools). Everything above it (drawing, pacing,
 // the key state and character queue, files, decoding) is written once in platform/.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/capture.h"
 #include "platform/sound.h"
 
 class Canvas;
@@ -39,6 +41,17 @@ class Backend {
   virtual void stopChannel(ChannelId channel) = 0;
   // True once the channel has played to its end or was stopped.
   virtual bool channelFinished(ChannelId channel) = 0;
+
+  // Sound capture (capture.h). A backend without it has no capture devices.
+  virtual std::vector<std::string> captureDevices(std::string& error) {
+    error = "sound capture is not available";
+    return {};
+  }
+  virtual bool startCapture(const std::string& /*device*/, CaptureSink /*sink*/, std::string& error) {
+    error = "sound capture is not available";
+    return false;
+  }
+  virtual void stopCapture() {}
 
   [[noreturn]] virtual void endProgram(int status) = 0;
 };

@@ -17,7 +17,7 @@ constexpr int captureChannels = 2;
 using CaptureSink = std::function<void(const int16_t* frames, size_t frameCount, int32_t clock)>;
 
 // The capture devices' names, one an entry, monitors of the outputs included where the sound
-// server offers them; empty with `error` set when capture is not available at all.
+// server offers them; empty with `error` set when there is none or capture is not available.
 std::vector<std::string> captureDevices(std::string& error);
 // Starts capturing from the named device; an empty name takes the monitor of the default output
 // (what the user hears) where there is one, else the default capture device. False with a line
@@ -25,3 +25,6 @@ std::vector<std::string> captureDevices(std::string& error);
 bool startCapture(const std::string& device, CaptureSink sink, std::string& error);
 // Stops capturing; once it returns the sink is not called again.
 void stopCapture();
+
+// The line for a device name that is not among captureDevices(), the same from every backend.
+std::string noCaptureDeviceNamed(const std::string& device);

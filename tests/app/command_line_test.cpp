@@ -45,12 +45,80 @@ TEST(CommandLine, ParsesOptionsAndSongs) {
   }
 }
 
+TEST(CommandLine, LiveModeOptions) {
+  struct Case {
+    const char* name;
+    ProgramKind kind;
+    std::vector<std::string> args;
+    bool listen;
+    std::string device;
+    int32_t offsetMs;
+    bool listDevices;
+    std::string error;  // empty: a good line
+  } cases[] = {
+      {"default device", ProgramKind::player, {"--listen"}, true, "", 0, false, ""},
+      {"device after =", ProgramKind::player, {"--listen=Monitor of Speakers"}, true, "Monitor of Speakers", 0, false, ""},
+      {"empty device after =", ProgramKind::player, {"--listen="}, true, "", 0, false, ""},
+      {"device as the next argument", ProgramKind::player, {"--listen", "Mic", "--fullscreen"}, true, "Mic", 0, false, ""},
+      {"an option after it is no device", ProgramKind::player, {"--listen", "--offset", "-120"}, true, "", -120, false, ""},
+      {"offset before --listen", ProgramKind::player, {"--offset=2000", "--listen"}, true, "", 2000, false, ""},
+      {"lowest offset", ProgramKind::player, {"--listen", "--offset", "-2000"}, true, "", -2000, false, ""},
+      {"offset with a plus", ProgramKind::player, {"--listen", "--offset=+150"}, true, "", 150, false, ""},
+      {"offset with two signs", ProgramKind::player, {"--listen", "--offset=+-150"}, false, "", 0, false,
+       "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '+-150' (see 'kalvora --help')"},
+      {"list devices", ProgramKind::player, {"--list-devices"}, false, "", 0, true, ""},
+      {"songs with --listen", ProgramKind::player, {"--listen", "Mic", "a.ogg"}, false, "", 0, false,
+       "kalvora: --listen paints what a device hears and plays no songs ('a.ogg') (see 'kalvora --help')"},
+      {"a song after -- is still a song", ProgramKind::player, {"--listen", "--", "a.ogg"}, false, "", 0, false,
+       "kalvora: --listen paints what a device hears and plays no songs ('a.ogg') (see 'kalvora --help')"},
+      {"offset without --listen", ProgramKind::player, {"--offset", "10"}, false, "", 0, false,
+       "kalvora: option '--offset' goes with --listen (see 'kalvora --help')"},
+      {"offset too large", ProgramKind::player, {"--listen", "--offset", "2001"}, false, "", 0, false,
+       "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '2001' (see 'kalvora --help')"},
+      {"offset not a number", ProgramKind::player, {"--listen", "--offset=12ms"}, false, "", 0, false,
+       "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '12ms' (see 'kalvora --help')"},
+      {"offset empty", ProgramKind::player, {"--listen", "--offset="}, false, "", 0, false,
+       "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '' (see 'kalvora --help')"},
+      {"offset beyond 32 bits", ProgramKind::player, {"--listen", "--offset", "4294967296"}, false, "", 0, false,
+       "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '4294967296' (see 'kalvora --help')"},
+      {"offset missing", ProgramKind::player, {"--listen", "--offset"}, false, "", 0, false,
+       "kalvora: option '--offset' needs a value (MS) (see 'kalvora --help')"},
+      {"list devices takes no value", ProgramKind::player, {"--list-devices=all"}, false, "", 0, false,
+       "kalvora: option '--list-devices' takes no value (see 'kalvora --help')"},
+      {"the recorder does not listen", ProgramKind::recorder, {"--listen"}, false, "", 0, false,
+       "kalvora-recorder: option '--listen' is only for kalvora (see 'kalvora-recorder --help')"},
+      {"the recorder lists no devices", ProgramKind::recorder, {"--list-devices"}, false, "", 0, false,
+       "kalvora-recorder: option '--list-devices' is only for kalvora (see 'kalvora-recorder --help')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParsedCommandLine parsed = parseCommandLine(c.kind, c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(parsed.options.listen, c.listen);
+    EXPECT_EQ(parsed.options.listenDevice, c.device);
+    EXPECT_EQ(parsed.options.offsetMs, c.offsetMs);
+    EXPECT_EQ(parsed.options.listDevices, c.listDevices);
+    EXPECT_TRUE(parsed.options.songs.empty());
+  }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndWhereBeatsComeFrom) {
   const std::string help = helpText(ProgramKind::player);
-  for (const char* text : {"Usage: kalvora [OPTION]... [SONG]...", "--help", "--version", ".script", "kalvora-beats"}) {
+  for (const char* text : {"Usage: kalvora [OPTION]... [SONG]...", "--help", "--version", ".script", "kalvora-beats",
+                           "--listen [DEVICE]", "--list-devices", "--offset MS"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
-  EXPECT_NE(helpText(ProgramKind::recorder).find("Usage: kalvora-recorder [OPTION]... [SONG]"), std::string::npos);
+  const std::string recorderHelp = helpText(ProgramKind::recorder);
+  EXPECT_NE(recorderHelp.find("Usage: kalvora-recorder [OPTION]... [SONG]"), std::string::npos);
+  EXPECT_EQ(recorderHelp.find("--listen"), std::string::npos) << "the recorder's help offers only its own options";
+  // Every line fits a terminal, also where an option's help runs over more than one.
+  for (const std::string* text : {&help, &recorderHelp}) {
+    for (size_t begin = 0, end; begin < text->size(); begin = end + 1) {
+      end = text->find('\n', begin);
+      EXPECT_LE(end - begin, 90u) << text->substr(begin, end - begin);
+    }
+  }
 }
 
 TEST(SongList, FoldersStandForTheirAudioFilesInNameOrder) {

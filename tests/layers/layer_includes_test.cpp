@@ -1,6 +1,7 @@
 // Each layer of src/ is a library of its own and may include only itself and the layers below
 // it: the canvas knows nothing else, the platform services nothing of the program or of their
-// backends, the images nothing of the animation, the animation nothing of the program shell.
+// backends, the images nothing of the animation, the animation and the live capture-to-beats
+// glue nothing of the program shell.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,13 +24,14 @@ const Layer layers[] = {
     {"analysis", {"schedule"}},
     {"autoscript", {"analysis", "audio", "schedule"}},
     {"beats", {"autoscript", "analysis", "audio", "schedule"}},
+    {"live", {"analysis", "schedule"}},
     {"platform", {"platform/canvas", "audio"}},
     {"platform/sdl", {"platform", "platform/canvas", "audio"}},
     {"platform/headless", {"platform", "platform/canvas", "audio"}},
     {"images", {"platform", "platform/canvas", "schedule"}},
     {"animation", {"images", "platform", "platform/canvas", "schedule"}},
     {"recorder", {"app", "platform", "platform/canvas", "audio", "schedule"}},
-    {"app", {"animation", "images", "recorder", "platform", "platform/canvas", "audio", "analysis", "autoscript",
+    {"app", {"animation", "images", "recorder", "live", "platform", "platform/canvas", "audio", "analysis", "autoscript",
              "schedule"}},
     {"export", {"app", "animation", "images", "platform", "platform/headless", "platform/canvas", "audio",
                 "schedule"}},

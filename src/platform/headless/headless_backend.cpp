@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
@@ -29,7 +30,58 @@ void HeadlessBackend::pressAt(int32_t time, int vk, int ch) {
 
 void HeadlessBackend::answerFileRequest(const std::string& path) { fileAnswers_.push_back(path); }
 
+void HeadlessBackend::captureFrom(std::vector<int16_t> stereo, int framesPerBlock) {
+  captureSamples_ = std::move(stereo);
+  captureBlockFrames_ = std::max(1, framesPerBlock);
+}
+
+std::vector<std::string> HeadlessBackend::captureDevices(std::string& error) {
+  if (!captureSamples_) {
+    error = "no capture device found";
+    return {};
+  }
+  return {headlessCaptureDevice};
+}
+
+bool HeadlessBackend::startCapture(const std::string& device, CaptureSink sink, std::string& error) {
+  stopCapture();
+  if (!captureSamples_) {
+    error = "no capture device found";
+    return false;
+  }
+  if (!device.empty() && device != headlessCaptureDevice) {
+    error = noCaptureDeviceNamed(device);
+    return false;
+  }
+  captureSink_ = std::move(sink);
+  captureStart_ = now_;
+  captureBlocksDelivered_ = 0;
+  return true;
+}
+
+void HeadlessBackend::stopCapture() { captureSink_ = nullptr; }
+
+void HeadlessBackend::deliverDueCapture() {
+  const size_t blockSamples = static_cast<size_t>(captureBlockFrames_) * captureChannels;
+  std::vector<int16_t> block(blockSamples);
+  while (captureSink_) {
+    const int64_t endFrame = (captureBlocksDelivered_ + 1) * captureBlockFrames_;
+    // The block is whole at its last frame's end, rounded up to the next millisecond.
+    const auto due = static_cast<int32_t>(static_cast<uint32_t>(captureStart_) +
+                                          static_cast<uint32_t>((endFrame * 1000 + captureRate - 1) / captureRate));
+    if (elapsedMillis(due, now_) < 0) return;
+    const std::vector<int16_t>& samples = *captureSamples_;
+    const size_t first = static_cast<size_t>(captureBlocksDelivered_) * blockSamples;
+    for (size_t i = 0; i < blockSamples; ++i) {
+      block[i] = first + i < samples.size() ? samples[first + i] : 0;
+    }
+    ++captureBlocksDelivered_;
+    captureSink_(block.data(), static_cast<size_t>(captureBlockFrames_), due);
+  }
+}
+
 bool HeadlessBackend::deliverDueEvents() {
+  deliverDueCapture();
   InputState& input = inputState();
   bool delivered = false;
   while (!events_.empty() && elapsedMillis(events_.front().time, now_) >= 0) {

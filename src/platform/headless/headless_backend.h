@@ -1,7 +1,8 @@
 #pragma once
 // The test backend: a virtual clock that moves only when the program sleeps or waits (or a test
 // moves it), input scripted at virtual times, scripted dialog answers, recorded message boxes,
-// captured frames and recorded sound calls. endProgram unwinds to the test as ProgramEnded.
+// captured frames and recorded sound calls, and a capture device fed by the test. endProgram
+// unwinds to the test as ProgramEnded.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -79,6 +80,14 @@ class HeadlessBackend : public Backend {
   // Off (0) by default, so every other run keeps its exact timing.
   int busyPollLimit = 0;
 
+  // The one capture device, named headlessCaptureDevice, plays these interleaved stereo samples
+  // (at captureRate) from the moment capture starts, and silence after them. The sink gets them
+  // in blocks of framesPerBlock, each as the virtual clock passes the block's end, on the thread
+  // that moves the clock, with that end as the block's clock. Without it there is no device.
+  void captureFrom(std::vector<int16_t> stereo, int framesPerBlock = 441);
+  static constexpr const char* headlessCaptureDevice = "Monitor of Headless Output";
+  bool capturing() const { return static_cast<bool>(captureSink_); }
+
   void advance(int32_t ms);  // moves the clock, delivering due events
   void setTime(int32_t time);
 
@@ -106,11 +115,15 @@ class HeadlessBackend : public Backend {
   void stopChannel(ChannelId channel) override;
   // A channel plays on the virtual clock for its sound's length (at once over when unknown).
   bool channelFinished(ChannelId channel) override;
+  std::vector<std::string> captureDevices(std::string& error) override;
+  bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
+  void stopCapture() override;
   [[noreturn]] void endProgram(int status) override;
 
  private:
   void schedule(InputEvent event);
   bool deliverDueEvents();  // true when something was delivered
+  void deliverDueCapture();
 
   int32_t now_;
   std::deque<InputEvent> events_;  // kept sorted by time
@@ -132,6 +145,11 @@ class HeadlessBackend : public Backend {
   int sleepCount_ = 0;
   int idlePumps_ = 0;           // pumps in a row that delivered nothing at lastPumpTime_
   int32_t lastPumpTime_ = 0;
+  std::optional<std::vector<int16_t>> captureSamples_;
+  int captureBlockFrames_ = 441;
+  CaptureSink captureSink_;
+  int32_t captureStart_ = 0;
+  int64_t captureBlocksDelivered_ = 0;
 };
 
 // Installs a headless backend for the duration of a scope, with a fresh input state, and runs

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas/canvas.h"
@@ -17,6 +18,7 @@
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+  capture_.stop();
   audio_.close();
   closeWindow();
   SDL_Quit();
@@ -33,6 +35,7 @@ bool SdlBackend::start() {
   // Frames are paced above, in software, on the millisecond clock: presenting never waits for
   // the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  AudioCapture::includeMonitors();
   // Without a display SDL would fall back to drawing off screen, and the program would run
   // unseen: that is no window. (A driver chosen on purpose with SDL_VIDEODRIVER is respected.)
   bool driverChosen = variableSet("SDL_VIDEODRIVER");
@@ -231,10 +234,19 @@ void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
 void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
 bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
+std::vector<std::string> SdlBackend::captureDevices(std::string& error) { return capture_.devices(error); }
+
+bool SdlBackend::startCapture(const std::string& device, CaptureSink sink, std::string& error) {
+  return capture_.start(device, std::move(sink), error);
+}
+
+void SdlBackend::stopCapture() { capture_.stop(); }
+
 void SdlBackend::endProgram(int status) {
 #ifdef KALVORA_LEAK_CHECK_AT_EXIT
   throw DesktopEnded{status};
 #endif
+  capture_.stop();
   audio_.close();
   closeWindow();
   SDL_Quit();

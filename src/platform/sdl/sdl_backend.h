@@ -1,11 +1,12 @@
 #pragma once
 // The desktop backend: an SDL2 window presenting the canvas (frame_presenter.h), windowed or full
-// screen, the keyboard and close requests, audio output and GTK dialogs.
+// screen, the keyboard and close requests, audio output and capture, and GTK dialogs.
 #include <SDL.h>
 
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/sdl/audio_capture.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/idle_poll.h"
@@ -37,6 +38,9 @@ class SdlBackend : public Backend {
   void resumeChannel(ChannelId channel) override;
   void stopChannel(ChannelId channel) override;
   bool channelFinished(ChannelId channel) override;
+  std::vector<std::string> captureDevices(std::string& error) override;
+  bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
+  void stopCapture() override;
   [[noreturn]] void endProgram(int status) override;
 
   // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
@@ -57,6 +61,7 @@ class SdlBackend : public Backend {
   bool pointerHidden_ = false;
   bool toldNoFullscreen_ = false;
   AudioOutput audio_;
+  AudioCapture capture_;
   IdlePoll idlePoll_;
   KeyLatencyProbe keyLatency_;
 };
