@@ -52,14 +52,17 @@ done
 (while :; do cut -d' ' -f1 /proc/loadavg; sleep 10; done) >"$work/load" &
 load_sampler=$!
 
-# One piece: kalvora listens to the raw file until the piece has played and one second more,
-# then gets SIGTERM (a close request, as from a window manager). How far the driver had read the
-# file by then shows whether capture kept real speed: an unread tail was never heard.
+# One piece: kalvora listens to the raw file until SDL's disk driver has read all of it, and one
+# second more, then gets SIGTERM (a close request, as from a window manager). Where the driver
+# stands in the file, polled through /proc, also gives the pace of capture: the piece's length
+# over the wall-clock time from its first read to its last. A piece not read within its length
+# and 30 s more is ended all the same, and how much of it was heard is reported.
 live_piece() {  # NAME
-  local name=$1 raw="$work/$1.raw" seconds pid fd read_bytes status=0
+  local name=$1 raw="$work/$1.raw" seconds size pid fd open position first_ns=0 last_ns=0 status=0 deadline
   echo "no run" >"$work/$name.status"
-  echo "0 1" >"$work/$name.read"
+  echo "0 0 1" >"$work/$name.read"
   seconds=$(soxi -D "$work/$name.wav")
+  size=$(stat -c %s "$raw")
   # Its own home and folders: the run leaves nothing in the user's settings or cache.
   mkdir -p "$work/home/$name"
   HOME="$work/home/$name" XDG_CONFIG_HOME="$work/home/$name/config" XDG_CACHE_HOME="$work/home/$name/cache" \
@@ -67,14 +70,24 @@ live_piece() {  # NAME
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$raw" KALVORA_LIVE_LOG="$work/$name.log" \
     "$bin/kalvora" --listen >"$work/$name.out" 2>"$work/$name.err" &
   pid=$!
-  sleep "$(echo "$seconds + 1" | bc -l)"
-  read_bytes=0
-  for fd in /proc/$pid/fd/*; do
-    if [ "$(readlink "$fd" 2>/dev/null)" = "$raw" ]; then
-      read_bytes=$(awk '/^pos:/ {print $2}' "/proc/$pid/fdinfo/${fd##*/}" 2>/dev/null || echo 0)
-    fi
+  deadline=$((SECONDS + ${seconds%.*} + 30))
+  position=0
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+    open=0
+    for fd in /proc/$pid/fd/*; do
+      if [ "$(readlink "$fd" 2>/dev/null)" = "$raw" ]; then
+        open=1
+        position=$(awk '/^pos:/ {print $2}' "/proc/$pid/fdinfo/${fd##*/}" 2>/dev/null || echo "$position")
+      fi
+    done
+    if ((first_ns == 0 && position > 0)); then first_ns=$(date +%s%N); fi
+    # The driver closes the file when a read comes short: it has read all of it.
+    if ((first_ns > 0 && !open)); then position=$size; fi
+    if ((position >= size)); then last_ns=$(date +%s%N); break; fi
+    sleep 0.2
   done
-  echo "$read_bytes $(stat -c %s "$raw")" >"$work/$name.read"
+  echo "$position $size $(((last_ns - first_ns) / 1000000))" >"$work/$name.read"
+  sleep 1
   kill -TERM "$pid" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
@@ -104,7 +117,7 @@ log_times() { awk -F, '$2 ~ /^-?[0-9.]+$/ {printf "%.6f\n", $2 / 1000}' "$1"; }
 columns=(live aubio onset)
 declare -A sum_f
 for c in "${columns[@]}"; do sum_f[$c]=0; : >"$work/offsets.$c"; done
-printf '| piece | BPM | kalvora F | offset ms | aubio F | offset ms | aubio onsets F | offset ms | heard |\n'
+printf '| piece | BPM | kalvora F | offset ms | aubio F | offset ms | aubio onsets F | offset ms | pace |\n'
 printf '|---|---|---|---|---|---|---|---|---|\n'
 failures=0
 for name in "${pieces[@]}"; do
@@ -117,8 +130,12 @@ for name in "${pieces[@]}"; do
     [ "$f" = 0.000 ] || echo "$offset" >>"$work/offsets.$c"
     row="$row | $f | $offset"
   done
-  read -r read_bytes size <"$work/$name.read"
-  row="$row | $(echo "100 * $read_bytes / $size" | bc)%"
+  read -r position size read_ms <"$work/$name.read"
+  if ((position >= size && read_ms > 0)); then
+    row="$row | $(printf '%.3f' "$(echo "$(soxi -D "$work/$name.wav") * 1000 / $read_ms" | bc -l)")"
+  else
+    row="$row | $((100 * position / size))% heard"
+  fi
   status=$(cat "$work/$name.status")
   if [ "$status" != 0 ]; then
     row="$row (exit $status)"
