@@ -23,7 +23,7 @@ if [ -z "${KALVORA_LIVE_EVAL_IN_XVFB:-}" ]; then
     -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$set_dir" "$bin" "$jobs"
 fi
 
-for tool in sox soxi aubio /usr/bin/python3 "$bin/kalvora" "$bin/score_beats_eval"; do
+for tool in sox soxi aubio /usr/bin/python3 "$bin/kalvora" "$bin/score_beats_eval" "$bin/live_pace_eval"; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (aubio: package aubio-tools)" >&2; exit 1; }
 done
 work=${KEEP:-$(mktemp -d -t kalvora-live-eval.XXXXXX)}
@@ -114,15 +114,31 @@ echo "windows ran for $((SECONDS - started)) s" >&2
 # The log has one line per beat shown, index,ms on the capture timeline.
 log_times() { awk -F, '$2 ~ /^-?[0-9.]+$/ {printf "%.6f\n", $2 / 1000}' "$1"; }
 
-columns=(live aubio onset)
+# The pace of each piece's capture, and the same samples in-process at that pace: what the window
+# should have shown, had nothing but the pace differed.
+: >"$work/paces"
+for name in "${pieces[@]}"; do
+  log_times "$work/$name.log" >"$work/$name.live" 2>/dev/null || : >"$work/$name.live"
+  read -r position size read_ms <"$work/$name.read"
+  if ((position >= size && read_ms > 0)); then
+    pace=$(printf '%.3f' "$(echo "$(soxi -D "$work/$name.wav") * 1000 / $read_ms" | bc -l)")
+    echo "$pace" >"$work/$name.pace"
+    echo "$pace" >>"$work/paces"
+    "$bin/live_pace_eval" "$work/$name.wav" "$pace" >"$work/$name.replay"
+  else
+    echo "$((100 * position / size))% heard" >"$work/$name.pace"
+    : >"$work/$name.replay"
+  fi
+done
+
+columns=(live aubio onset replay)
 declare -A sum_f
 for c in "${columns[@]}"; do sum_f[$c]=0; : >"$work/offsets.$c"; done
-printf '| piece | BPM | kalvora F | offset ms | aubio F | offset ms | aubio onsets F | offset ms | pace |\n'
-printf '|---|---|---|---|---|---|---|---|---|\n'
+printf '| piece | BPM | kalvora F | offset ms | aubio F | offset ms | aubio onsets F | offset ms | in-process F | offset ms | pace |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
 failures=0
 for name in "${pieces[@]}"; do
   beats="$set_dir/$name.beats"
-  log_times "$work/$name.log" >"$work/$name.live" 2>/dev/null || : >"$work/$name.live"
   row="| $name | $(awk 'NR==2{a=$1} NR==3{printf "%.0f", 60/($1-a)}' "$beats")"
   for c in "${columns[@]}"; do
     read -r f _ _ offset < <("$bin/score_beats_eval" "$beats" "$work/$name.$c")
@@ -130,12 +146,7 @@ for name in "${pieces[@]}"; do
     [ "$f" = 0.000 ] || echo "$offset" >>"$work/offsets.$c"
     row="$row | $f | $offset"
   done
-  read -r position size read_ms <"$work/$name.read"
-  if ((position >= size && read_ms > 0)); then
-    row="$row | $(printf '%.3f' "$(echo "$(soxi -D "$work/$name.wav") * 1000 / $read_ms" | bc -l)")"
-  else
-    row="$row | $((100 * position / size))% heard"
-  fi
+  row="$row | $(cat "$work/$name.pace")"
   status=$(cat "$work/$name.status")
   if [ "$status" != 0 ]; then
     row="$row (exit $status)"
@@ -145,12 +156,14 @@ for name in "${pieces[@]}"; do
 done
 n=${#pieces[@]}
 # The offsets' row: the median of the pieces' median offsets, over the pieces with any hit.
-median() { sort -g "$1" | awk '{v[NR] = $1} END {if (NR) printf "%.1f", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2; else printf "-"}'; }
+median() {  # FILE [PRINTF_FORMAT]
+  sort -g "$1" | awk -v format="${2:-%.1f}" '{v[NR] = $1} END {if (NR) printf format, (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2; else printf "-"}'
+}
 row="| **mean of $n** | |"
 for c in "${columns[@]}"; do
   row="$row **$(printf '%.3f' "$(echo "${sum_f[$c]} / $n" | bc -l)")** | $(median "$work/offsets.$c") |"
 done
-echo "$row |"
+echo "$row $(median "$work/paces" %.3f) |"
 echo
 awk '{s += $1; if ($1 > m) m = $1} END {printf "Load average (1 min) while the windows ran: mean %.1f, highest %.1f, %d samples.\n", s / NR, m, NR}' "$work/load"
 if ((failures)); then echo "run.sh: kalvora ended with an error on $failures pieces (see $work/*.err)" >&2; exit 1; fi
