@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ std::string soundPath() {
   return chosen != nullptr && *chosen != '\0' ? chosen : std::string(KALVORA_MEDIA_DIR) + "/Morvane_-_01_-_Calling.ogg";
 }
 
+// This thread's processor time: what the capture thread and the frame loop would spend, without
+// the time the machine gave to others.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void CaptureAndTracking(benchmark::State& state) {
   int rate = 0;
   const std::vector<int16_t> stereo = readStereo16(soundPath(), rate);
@@ -26,17 +35,18 @@ void CaptureAndTracking(benchmark::State& state) {
   }
   const double audioSeconds = static_cast<double>(stereo.size() / 2) / rate;
   size_t shown = 0;
+  double processorSeconds = 0;
   for (auto _ : state) {
+    const double before = threadSeconds();
     LiveBeats beats(0, rate);
     PacedReplay replay(beats, rate, 1.0);
     replay.feed(stereo, [&](double) { ++shown; });
+    processorSeconds += threadSeconds() - before;
   }
-  // Processor time over audio time, in %: a rate of audio seconds per processor second, inverted.
-  state.counters["core_percent"] = benchmark::Counter(
-      audioSeconds * static_cast<double>(state.iterations()) / 100.0,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["core_percent"] = 100.0 * processorSeconds / (audioSeconds * iterations);
   state.counters["audio_s"] = audioSeconds;
-  state.counters["beats"] = static_cast<double>(shown) / static_cast<double>(state.iterations());
+  state.counters["beats"] = static_cast<double>(shown) / iterations;
 }
 BENCHMARK(CaptureAndTracking)->Unit(benchmark::kMillisecond);
 }  // namespace
