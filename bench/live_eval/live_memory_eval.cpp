@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
       minute[2 * f + 1] = stereo[2 * at + 1];
     }
     replay.feed(minute, [&](double) { ++shown; });
-    if (m == 1 || m % 10 == 0 || m == minutes) std::printf("minute %d: %ld KiB resident\n", m, residentKiB());
+    if (m == 1 || m % 10 == 0 || m == minutes) {
+      std::printf("minute %d: %ld KiB resident\n", m, residentKiB());
+      std::fflush(stdout);
+    }
   }
   const double cpu = processorSeconds() - startCpu;
   std::printf("%d min of audio, %zu beats shown on the music: %.1f s of processor time, %.2f%% of a core\n",
