@@ -6,8 +6,8 @@
 # SET_DIR is what bench/beat_eval/make_set.sh made (PIECE.ogg and PIECE.beats); BIN_DIR holds
 # kalvora and score_beats_eval (default: build/bin of this tree); JOBS pieces play at once
 # (default 6). Every piece is decoded once to raw signed 16-bit stereo at 44100 Hz and played into
-# `kalvora --listen` through SDL's disk capture driver at about real speed, each program in its
-# own window on one private X server; the beats it shows are read back from KALVORA_LIVE_LOG.
+# `kalvora --listen` through SDL's disk capture driver at a sound card's pace (pace_feed.py),
+# each program in its own window on one private X server; the beats it shows are read back from KALVORA_LIVE_LOG.
 # aubio's tracker reads the same samples (as WAV). Prints a Markdown table per piece and the means
 # on stdout; progress and the machine's load go to stderr. Set KEEP=DIR to keep the logs there.
 set -euo pipefail
@@ -52,41 +52,27 @@ done
 (while :; do cut -d' ' -f1 /proc/loadavg; sleep 10; done) >"$work/load" &
 load_sampler=$!
 
-# One piece: kalvora listens to the raw file until SDL's disk driver has read all of it, and one
-# second more, then gets SIGTERM (a close request, as from a window manager). Where the driver
-# stands in the file, polled through /proc, also gives the pace of capture: the piece's length
-# over the wall-clock time from its first read to its last. A piece not read within its length
-# and 30 s more is ended all the same, and how much of it was heard is reported.
+# One piece: kalvora listens through SDL's disk driver to a FIFO that pace_feed.py fills at a
+# sound card's pace (see there why not the plain file), and gets SIGTERM (a close request, as
+# from a window manager) one second after the piece has been fed. A piece not fed within its
+# length and 30 s more (the program never opened the FIFO) is ended all the same.
 live_piece() {  # NAME
-  local name=$1 raw="$work/$1.raw" seconds size pid fd open position first_ns=0 last_ns=0 status=0 deadline
+  local name=$1 seconds pid feeder status=0
   echo "no run" >"$work/$name.status"
-  echo "0 0 1" >"$work/$name.read"
   seconds=$(soxi -D "$work/$name.wav")
-  size=$(stat -c %s "$raw")
+  rm -f "$work/$name.fifo" "$work/$name.fed"
+  mkfifo "$work/$name.fifo"
   # Its own home and folders: the run leaves nothing in the user's settings or cache.
   mkdir -p "$work/home/$name"
   HOME="$work/home/$name" XDG_CONFIG_HOME="$work/home/$name/config" XDG_CACHE_HOME="$work/home/$name/cache" \
     XDG_DATA_HOME="$work/home/$name/data" XDG_STATE_HOME="$work/home/$name/state" \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$raw" KALVORA_LIVE_LOG="$work/$name.log" \
-    "$bin/kalvora" --listen >"$work/$name.out" 2>"$work/$name.err" &
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$work/$name.fifo" SDL_DISKAUDIODELAY=0 \
+    KALVORA_LIVE_LOG="$work/$name.log" "$bin/kalvora" --listen >"$work/$name.out" 2>"$work/$name.err" &
   pid=$!
-  deadline=$((SECONDS + ${seconds%.*} + 30))
-  position=0
-  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
-    open=0
-    for fd in /proc/$pid/fd/*; do
-      if [ "$(readlink "$fd" 2>/dev/null)" = "$raw" ]; then
-        open=1
-        position=$(awk '/^pos:/ {print $2}' "/proc/$pid/fdinfo/${fd##*/}" 2>/dev/null || echo "$position")
-      fi
-    done
-    if ((first_ns == 0 && position > 0)); then first_ns=$(date +%s%N); fi
-    # The driver closes the file when a read comes short: it has read all of it.
-    if ((first_ns > 0 && !open)); then position=$size; fi
-    if ((position >= size)); then last_ns=$(date +%s%N); break; fi
-    sleep 0.2
-  done
-  echo "$position $size $(((last_ns - first_ns) / 1000000))" >"$work/$name.read"
+  /usr/bin/python3 "$here/pace_feed.py" "$work/$name.raw" "$work/$name.fifo" "$work/$name.fed" &
+  feeder=$!
+  local deadline=$((SECONDS + ${seconds%.*} + 30))
+  until [ -s "$work/$name.fed" ] || ((SECONDS >= deadline)) || ! kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
   sleep 1
   kill -TERM "$pid" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -95,6 +81,9 @@ live_piece() {  # NAME
     echo "$name: kalvora did not end within 10 s of SIGTERM" >&2
   fi
   wait "$pid" || status=$?
+  # The feeder ends when the reader has gone; one still waiting for it to open the FIFO is ended.
+  kill "$feeder" 2>/dev/null || true
+  wait "$feeder" 2>/dev/null || true
   echo "$status" >"$work/$name.status"
 }
 

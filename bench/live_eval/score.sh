@@ -10,8 +10,8 @@
 # kalvora: the beats the window showed on the music (KALVORA_LIVE_LOG); aubio: `aubio beat`, its
 # beats as it flags them; aubio onsets: `aubio onset` with its detector's reported delay put back,
 # a display flashing on every onset; in-process: live_pace_eval on the same samples at the pace the
-# piece was captured; pace: the piece's length over the wall-clock time SDL's disk driver took
-# to read it (1: real time). The means row: mean F; the median of the pieces' offsets (pieces with
+# piece was captured; pace: the piece's length over the wall-clock time pace_feed.py took to feed
+# it (1: real time). The means row: mean F; the median of the pieces' offsets (pieces with
 # a hit); the median pace.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,14 +30,14 @@ log_times() { awk -F, '$2 ~ /^-?[0-9.]+$/ {printf "%.6f\n", $2 / 1000}' "$1"; }
 : >"$work/paces"
 for name in "${pieces[@]}"; do
   log_times "$work/$name.log" >"$work/$name.live" 2>/dev/null || : >"$work/$name.live"
-  read -r position size read_ms <"$work/$name.read"
-  if ((position >= size && read_ms > 0)); then
-    pace=$(printf '%.3f' "$(echo "$(soxi -D "$work/$name.wav") * 1000 / $read_ms" | bc -l)")
+  if [ -s "$work/$name.fed" ]; then
+    read -r audio wall <"$work/$name.fed"
+    pace=$(printf '%.3f' "$(echo "$audio / $wall" | bc -l)")
     echo "$pace" >"$work/$name.pace"
     echo "$pace" >>"$work/paces"
     "$bin/live_pace_eval" "$work/$name.wav" "$pace" >"$work/$name.replay"
   else
-    echo "$((100 * position / size))% heard" >"$work/$name.pace"
+    echo "not fed" >"$work/$name.pace"
     : >"$work/$name.replay"
   fi
 done
