@@ -7,6 +7,7 @@
 // mids between, highs above the second. Cheap on purpose: they run over every input sample.
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct BandFrame {
@@ -23,6 +24,8 @@ class BandLevels {
 
   double frameSeconds() const { return static_cast<double>(hop_) / sampleRate_; }
   const std::vector<BandFrame>& frames() const { return frames_; }
+  // The frames closed since the last call, which are then forgotten.
+  std::vector<BandFrame> takeFrames() { return std::exchange(frames_, {}); }
 
  private:
   void closeFrame();

@@ -13,6 +13,8 @@
 struct LiveBeatEstimate {
   // A beat is being followed. False in silence and where the music has no clear beat.
   bool locked = false;
+  // Something sounds: the beat may be found any moment.
+  bool hearing = false;
   // The latest beat (seconds of audio pushed since the start): the beats from there on are
   // expected at lastBeat + k * period.
   double lastBeat = 0;

@@ -44,8 +44,22 @@ constexpr std::array<double, 2> compressions{10.0, 100000.0};
 // What each view adds to the strength once scaled to a mean of 1: the two compressions, then the
 // complex-domain deviation, which finds the beat of swung and drumless songs more often.
 constexpr std::array<double, compressions.size() + 1> riseWeights{1.0, 1.0, 3.0};
+static_assert(riseWeights.size() == 3, "a frame's rise holds three views");
 
 }  // namespace
+
+const std::array<double, 3> OnsetEnvelope::viewWeights = riseWeights;
+
+std::vector<OnsetEnvelope::FrameRise> OnsetEnvelope::takeFrames() {
+  std::vector<FrameRise> frames(lowRise_.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t r = 0; r < rises_.size(); ++r) frames[i].views[r] = rises_[r][i];
+    frames[i].low = lowRise_[i];
+  }
+  for (auto& rise : rises_) rise.clear();
+  lowRise_.clear();
+  return frames;
+}
 
 struct OnsetEnvelope::Fft {
   explicit Fft(int n) : real(n) {}

@@ -7,6 +7,7 @@
 // Streamed: samples go in blocks of any size; the state is one frame of samples and two frames
 // of spectrum. The FFT is the QM DSP library's (KissFFT inside: plain scalar code, so every machine
 // computes the same values).
+#include <array>
 #include <complex>
 #include <cstddef>
 #include <memory>
@@ -27,6 +28,17 @@ class OnsetEnvelope {
   // The rise of the bands below about 200 Hz alone, likewise with a mean of 1 (all 0 when they
   // never rise).
   std::vector<float> lowStrength() const;
+  // One frame's rise in each view (the nearly linear bands, the nearly logarithmic bands, the
+  // complex-domain deviation) before any scaling, and the low bands' rise.
+  struct FrameRise {
+    std::array<float, 3> views{};
+    float low = 0;
+  };
+  // What each view adds to the strength once scaled to a mean of 1.
+  static const std::array<double, 3> viewWeights;
+  // The frames analysed since the last call, which are then forgotten (strength() and
+  // lowStrength() no longer count them): a listener that runs for hours takes them as they come.
+  std::vector<FrameRise> takeFrames();
   size_t hopSamples() const { return hop_; }
   size_t frameSamples() const { return frameLength_; }
   double sampleRate() const { return sampleRate_; }

@@ -5,63 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/painting_looks.h"
+
 namespace {
-enum Kind : uint8_t { zoom = 0, pulseRing = 1, bloomRing = 2, spiralBurst = 3, flashes = 4 };
-enum Brush : uint8_t { circle = 0, square = 1, star = 2, ring = 3, frame = 4, triangles = 5, dots = 6 };
-
-using KindPair = std::array<uint8_t, 2>;
-using BrushFamily = std::array<uint8_t, 3>;
-
-constexpr BrushFamily softBrushes{circle, dots, ring};
-constexpr BrushFamily plainBrushes{ring, square, frame};
-constexpr BrushFamily sharpBrushes{star, triangles, square};
-constexpr std::array<uint8_t, 2> flashBrushes{frame, star};
-
-struct Look {
-  KindPair kinds;
-  BrushFamily brushes;
-};
-
-// What suits each intensity, most fitting first.
-struct Choices {
-  std::vector<KindPair> kinds;
-  std::vector<BrushFamily> brushes;
-};
-
-Choices choicesFor(Intensity intensity) {
-  switch (intensity) {
-    case Intensity::calm:
-      return {{{bloomRing, zoom}, {zoom, bloomRing}}, {softBrushes, plainBrushes}};
-    case Intensity::loud:
-      return {{{spiralBurst, pulseRing}, {pulseRing, spiralBurst}}, {sharpBrushes, plainBrushes}};
-    case Intensity::medium:
-      break;
-  }
-  return {{{zoom, pulseRing}, {bloomRing, spiralBurst}, {pulseRing, bloomRing}},
-          {plainBrushes, softBrushes, sharpBrushes}};
-}
-
-// A new label's look: one that fits its intensity, differs from the section before it, and has been
-// used least so far; the most fitting on a tie.
-Look newLook(Intensity intensity, const Look* previous, const std::vector<Look>& looks) {
-  const Choices choices = choicesFor(intensity);
-  Look best{};
-  int bestCost = 1 << 30;
-  for (size_t k = 0; k < choices.kinds.size(); ++k) {
-    for (size_t b = 0; b < choices.brushes.size(); ++b) {
-      const Look look{choices.kinds[k], choices.brushes[b]};
-      int cost = static_cast<int>(k + b);
-      if (previous && previous->kinds == look.kinds) cost += 8;
-      if (previous && previous->brushes == look.brushes) cost += 4;
-      for (const Look& used : looks) cost += 3 * (used.kinds == look.kinds) + 2 * (used.brushes == look.brushes);
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = look;
-      }
-    }
-  }
-  return best;
-}
+using namespace looks;
 
 int64_t millisAt(double seconds) { return std::llround(seconds * 1000.0); }
 
@@ -117,18 +64,18 @@ BeatSchedule choosePaintings(double leadIn, std::span<const BeatSpan> beats, std
       const size_t inSection = bar - section.firstBar;
       const bool phraseStart = std::find(section.phraseStarts.begin(), section.phraseStarts.end(), inSection) !=
                                section.phraseStarts.end();
-      const uint8_t kind = look.kinds[(inSection / 2) % 2];
-      const uint8_t brush = look.brushes[inSection % look.brushes.size()];
+      const uint8_t kind = kindOfBar(look, inSection);
+      const uint8_t brush = brushOfBar(look, inSection);
       const size_t barEnd = bar + 1 < barStarts.size() ? barStarts[bar + 1] : beats.size();
       for (size_t b = barStarts[bar]; b < barEnd; ++b) {
         uint8_t variety = 0;
         if (b == barStarts[bar] && phraseStart && !(s == 0 && leadIn > 0 && bar == 0)) variety = sectionStartMark;
-        else if (b == barStarts[bar] && section.climax && inSection % 4 == 2) variety = 1;
+        else if (b == barStarts[bar] && section.climax && fullVarietyBar(inSection)) variety = 1;
 
-        const bool crowded = features[b].attacks >= 3 && features[b].attacks >= usualAttacks + 2;
+        const bool crowded = crowdedBeat(features[b].attacks, usualAttacks);
         if (crowded && variety != 1) {
           const double middle = 0.5 * (beats[b].start + beats[b].end);
-          const uint8_t flashBrush = flashBrushes[(b - barStarts[bar]) % flashBrushes.size()];
+          const uint8_t flashBrush = flashBrushAt(b - barStarts[bar]);
           records.add(beats[b].start, middle, variety, flashes, flashBrush);
           records.add(middle, beats[b].end, 0, flashes, flashBrush);
         } else {

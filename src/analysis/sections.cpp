@@ -33,8 +33,6 @@ Shape meanShape(std::span<const BeatFeatures> bars, size_t first, size_t count) 
 constexpr size_t novelWindow = 8;      // bars compared on each side of a possible boundary
 constexpr size_t minSectionBars = 4;
 constexpr double boundaryNovelty = 1.0;
-constexpr double sameSection = 1.0;    // how near a section must sound to an earlier label
-constexpr size_t phraseBars = 8;
 
 // How much the music changes at the start of each bar: the distance between the bars just before
 // and just after it.
@@ -75,16 +73,20 @@ std::vector<size_t> boundaries(std::span<const BeatFeatures> bars) {
   return kept;
 }
 
-// Where a bar stands between the song's quiet and its loud passages: loudness with density
-// counted in (an attack more per beat weighs like 2 dB).
-double intensityOf(const BeatFeatures& f) { return f.loudness + 2.0 * f.attacks; }
-
 double percentile(std::vector<double> values, size_t percent) {
   const size_t at = (values.size() - 1) * percent / 100;
   std::nth_element(values.begin(), values.begin() + at, values.end());
   return values[at];
 }
 }  // namespace
+
+double intensityOf(const BeatFeatures& f) { return f.loudness + 2.0 * f.attacks; }
+
+Intensity intensityAtPlace(double place) {
+  return place < 0.33 ? Intensity::calm : place > 0.67 ? Intensity::loud : Intensity::medium;
+}
+
+double soundDistance(const BeatFeatures& a, const BeatFeatures& b) { return distance(shapeOf(a), shapeOf(b)); }
 
 std::vector<Section> findSections(std::span<const BeatFeatures> bars) {
   std::vector<Section> sections;
@@ -96,9 +98,8 @@ std::vector<Section> findSections(std::span<const BeatFeatures> bars) {
   for (const BeatFeatures& bar : bars) {
     if (bar.loudness > silenceDb + 1) intensities.push_back(intensityOf(bar));
   }
-  const double quiet = intensities.empty() ? 0 : percentile(intensities, 10);
-  const double loud = intensities.empty() ? 0 : percentile(intensities, 90);
-  const bool contrasted = loud - quiet >= 3.0;
+  IntensityRange range;
+  if (!intensities.empty()) range = {percentile(intensities, 10), percentile(intensities, 90)};
 
   std::vector<Shape> labelShapes;
   for (size_t s = 0; s < starts.size(); ++s) {
@@ -108,7 +109,7 @@ std::vector<Section> findSections(std::span<const BeatFeatures> bars) {
     const Shape shape = meanShape(bars, section.firstBar, section.barCount);
     section.label = labelShapes.size();
     for (size_t l = 0; l < labelShapes.size(); ++l) {
-      if (distance(shape, labelShapes[l]) < sameSection) {
+      if (distance(shape, labelShapes[l]) < sameSound) {
         section.label = l;
         break;
       }
@@ -118,9 +119,9 @@ std::vector<Section> findSections(std::span<const BeatFeatures> bars) {
     double intensity = 0;
     for (size_t k = section.firstBar; k < section.firstBar + section.barCount; ++k) intensity += intensityOf(bars[k]);
     intensity /= static_cast<double>(section.barCount);
-    const double place = contrasted ? (intensity - quiet) / (loud - quiet) : 0.5;
-    section.intensity = place < 0.33 ? Intensity::calm : place > 0.67 ? Intensity::loud : Intensity::medium;
-    section.climax = contrasted && place >= 0.9 && section.barCount >= minSectionBars;
+    const double place = range.place(intensity);
+    section.intensity = intensityAtPlace(place);
+    section.climax = range.contrasted() && place >= climaxPlace && section.barCount >= minSectionBars;
 
     for (size_t p = 0; p < section.barCount; p += phraseBars) {
       // A phrase shorter than half a phrase stays with the one before.

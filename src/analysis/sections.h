@@ -20,5 +20,29 @@ struct Section {
   std::vector<size_t> phraseStarts;
 };
 
+// Where a stretch of music stands between quiet and loud: its loudness with its density counted
+// in (an attack more per beat weighs like 2 dB).
+double intensityOf(const BeatFeatures& f);
+
+// The quiet and the loud end of a song's (or the recent music's) intensities; music whose range is
+// narrower than this has no calm or loud passages, only medium ones.
+struct IntensityRange {
+  double quiet = 0, loud = 0;
+  bool contrasted() const { return loud - quiet >= 3.0; }
+  // 0 at the quiet end, 1 at the loud one.
+  double place(double intensity) const { return contrasted() ? (intensity - quiet) / (loud - quiet) : 0.5; }
+};
+Intensity intensityAtPlace(double place);
+// Passages this far up the range are the climaxes.
+constexpr double climaxPlace = 0.9;
+
+// How far apart two stretches of music sound (their mean features); below `sameSound` they sound
+// alike.
+double soundDistance(const BeatFeatures& a, const BeatFeatures& b);
+constexpr double sameSound = 1.0;
+
+// A long section starts afresh every this many bars.
+constexpr size_t phraseBars = 8;
+
 // The sections of a song from its bars' features, in order, covering every bar.
 std::vector<Section> findSections(std::span<const BeatFeatures> bars);

@@ -54,6 +54,49 @@ double peakNear(const std::vector<double>& acf, double lag) {
 
 }  // namespace
 
+TempoGrid tempoGrid(double framesPerSecond) {
+  TempoGrid grid;
+  for (int s = 0; s < periodStates; ++s) {
+    grid.periodFrames.push_back(60.0 / bpmOfState(s) * framesPerSecond);
+    const double octaves = std::log2(bpmOfState(s) / preferredBpm) / preferenceOctaves;
+    grid.logPrior.push_back(-0.5 * octaves * octaves);
+  }
+  return grid;
+}
+
+WindowSalience windowSalience(std::span<const float> window, const TempoGrid& grid) {
+  const auto& periods = grid.periodFrames;
+  const auto maxLag = static_cast<size_t>(std::ceil(periods.back() * 4 + 1));
+  const auto acf = autocorrelation(window, std::min(maxLag, window.size() - 1));
+  std::vector<double> salience(periods.size());
+  double best = 0;
+  for (size_t s = 0; s < periods.size(); ++s) {
+    double sum = 0, weight = 0;
+    for (int k = 1; k <= 4; ++k) {
+      if (periods[s] * k + 1 >= acf.size()) break;
+      const double w = 1.0 / k;
+      sum += w * peakNear(acf, periods[s] * k);
+      weight += w;
+    }
+    sum += halfBeatWeight * peakNear(acf, periods[s] / 2);
+    weight += halfBeatWeight;
+    salience[s] = weight > 0 ? std::max(0.0, sum / weight) : 0.0;
+    if (periods[s] + 1 < acf.size()) best = std::max(best, peakNear(acf, periods[s]));
+  }
+  WindowSalience result;
+  result.clarity = best;
+  result.logSalience.resize(periods.size());
+  const double top = *std::max_element(salience.begin(), salience.end());
+  for (size_t s = 0; s < periods.size(); ++s)
+    result.logSalience[s] = std::log(top > 0 ? std::max(salience[s] / top, 1e-3) : 1.0) + grid.logPrior[s];
+  return result;
+}
+
+double tempoJumpCost(size_t from, size_t to) {
+  const double octavesPerState = std::log2(fastestBpm / slowestBpm) / (periodStates - 1);
+  return jumpCostPerOctave * octavesPerState * std::abs(static_cast<double>(from) - static_cast<double>(to));
+}
+
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   TempoCurve curve;
   const size_t frames = onset.size();
@@ -62,13 +105,8 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   const auto step = std::max<size_t>(1, static_cast<size_t>(stepSeconds * framesPerSecond));
   if (frames < framesPerSecond * 2) return curve;
 
-  std::vector<double> periods(periodStates), prior(periodStates);
-  for (int s = 0; s < periodStates; ++s) {
-    periods[s] = 60.0 / bpmOfState(s) * framesPerSecond;
-    const double octaves = std::log2(bpmOfState(s) / preferredBpm) / preferenceOctaves;
-    prior[s] = -0.5 * octaves * octaves;
-  }
-  const auto maxLag = static_cast<size_t>(std::ceil(periods.back() * 4 + 1));
+  const TempoGrid grid = tempoGrid(framesPerSecond);
+  const std::vector<double>& periods = grid.periodFrames;
 
   // Window centres; a song shorter than a window has one window over all of it.
   std::vector<size_t> centres;
@@ -76,29 +114,9 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   std::vector<double> clarities;
   for (size_t start = 0;; start += step) {
     const size_t end = std::min(frames, start + windowLength);
-    const auto window = onset.subspan(start, end - start);
-    const auto acf = autocorrelation(window, std::min(maxLag, window.size() - 1));
-    std::vector<double> salience(periodStates);
-    double best = 0;
-    for (int s = 0; s < periodStates; ++s) {
-      double sum = 0, weight = 0;
-      for (int k = 1; k <= 4; ++k) {
-        if (periods[s] * k + 1 >= acf.size()) break;
-        const double w = 1.0 / k;
-        sum += w * peakNear(acf, periods[s] * k);
-        weight += w;
-      }
-      sum += halfBeatWeight * peakNear(acf, periods[s] / 2);
-      weight += halfBeatWeight;
-      salience[s] = weight > 0 ? std::max(0.0, sum / weight) : 0.0;
-      if (periods[s] + 1 < acf.size()) best = std::max(best, peakNear(acf, periods[s]));
-    }
-    clarities.push_back(best);
-    std::vector<double> logs(periodStates);
-    const double top = *std::max_element(salience.begin(), salience.end());
-    for (int s = 0; s < periodStates; ++s)
-      logs[s] = std::log(top > 0 ? std::max(salience[s] / top, 1e-3) : 1.0) + prior[s];
-    logSalience.push_back(std::move(logs));
+    WindowSalience window = windowSalience(onset.subspan(start, end - start), grid);
+    clarities.push_back(window.clarity);
+    logSalience.push_back(std::move(window.logSalience));
     centres.push_back((start + end) / 2);
     if (end == frames) break;
   }
@@ -110,13 +128,12 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   const size_t n = centres.size();
   std::vector<double> score = logSalience[0], next(periodStates);
   std::vector<std::vector<int>> from(n, std::vector<int>(periodStates, 0));
-  const double octavesPerState = std::log2(fastestBpm / slowestBpm) / (periodStates - 1);
   for (size_t w = 1; w < n; ++w) {
     for (int s = 0; s < periodStates; ++s) {
       double best = -std::numeric_limits<double>::infinity();
       int arg = s;
       for (int r = 0; r < periodStates; ++r) {
-        const double v = score[r] - jumpCostPerOctave * octavesPerState * std::abs(r - s);
+        const double v = score[r] - tempoJumpCost(r, s);
         if (v > best) best = v, arg = r;
       }
       next[s] = best + logSalience[w][s];

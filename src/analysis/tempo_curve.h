@@ -16,3 +16,22 @@ struct TempoCurve {
 };
 
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond);
+
+// The beat periods the tempo is chosen from, fastest first, and how likely each is before
+// anything is heard (log).
+struct TempoGrid {
+  std::vector<double> periodFrames;
+  std::vector<double> logPrior;
+};
+TempoGrid tempoGrid(double framesPerSecond);
+
+// One window of the envelope: how well each of the grid's periods lines the onsets up (log,
+// 0 for the best, prior included), and the window's clarity.
+struct WindowSalience {
+  std::vector<double> logSalience;
+  double clarity = 0;
+};
+WindowSalience windowSalience(std::span<const float> window, const TempoGrid& grid);
+
+// What a move from one period of the grid to another costs between two windows a step apart.
+double tempoJumpCost(size_t from, size_t to);

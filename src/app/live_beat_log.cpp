@@ -1,0 +1,24 @@
+#include "app/live_beat_log.h"
+
+#include <cmath>
+#include <cstdlib>
+
+LiveBeatLog::LiveBeatLog() {
+  const char* path = std::getenv("KALVORA_LIVE_LOG");
+  if (path == nullptr || *path == '\0') return;
+  file_ = std::fopen(path, "w");
+  if (file_ == nullptr) {
+    std::fprintf(stderr, "kalvora: cannot write the live log '%s'; going on without it\n", path);
+    return;
+  }
+  std::setvbuf(file_, nullptr, _IOLBF, 256);
+}
+
+LiveBeatLog::~LiveBeatLog() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void LiveBeatLog::write(double captureMillis) {
+  if (file_ == nullptr) return;
+  std::fprintf(file_, "%lld,%lld\n", static_cast<long long>(index_++), std::llround(captureMillis));
+}

@@ -1,0 +1,81 @@
+#include "live/live_beats.h"
+
+#include <cmath>
+
+namespace {
+// The nearest a predicted beat may come to the beat before it, as a share of the period: closer,
+// the beat after it is taken (the prediction moved back by more than half a beat).
+constexpr double leastShareOfPeriod = 0.5;
+// A beat that would start this close to now (ms) could not be shown in time: the next one is taken.
+constexpr double leastLeadMs = 4.0;
+constexpr uint8_t calmPainting = 0;  // the zoom: the gentlest movement
+constexpr uint8_t noBrush = 255;     // frames of veil and rim alone, so the picture fades
+}  // namespace
+
+LiveBeats::LiveBeats(int32_t offsetMs, double sampleRate)
+    : offsetMs_(offsetMs), tracker_(sampleRate), clock_(sampleRate) {}
+
+void LiveBeats::capture(const int16_t* stereo, size_t frames, int32_t clock) {
+  std::lock_guard lock(mutex_);
+  mono_.resize(frames);
+  for (size_t i = 0; i < frames; ++i) mono_[i] = (stereo[2 * i] + stereo[2 * i + 1]) / 65536.0f;
+  clock_.blockArrived(framesCaptured_, frames, clock);
+  framesCaptured_ += frames;
+  tracker_.push(mono_);
+}
+
+double LiveBeats::captureMillisAt(int32_t clock) const {
+  std::lock_guard lock(mutex_);
+  if (!clock_.known()) return 0;
+  return clock_.secondsAt(clock_.unwrap(clock) - offsetMs_) * 1000.0;
+}
+
+LiveBeat LiveBeats::calmBeat(int32_t duration) {
+  LiveBeat beat;
+  beat.duration = duration;
+  beat.painting.painting = calmPainting;
+  beat.painting.brush = noBrush;
+  return beat;
+}
+
+LiveBeat LiveBeats::beatFrom(int32_t start, int32_t now) {
+  LiveBeatEstimate estimate;
+  double startSeconds = 0;
+  int32_t duration = 0;
+  BeatFeatures ended;
+  {
+    std::lock_guard lock(mutex_);
+    if (clock_.known()) estimate = tracker_.estimate();
+    if (!estimate.locked) {
+      startsOnBeat_ = previousOnMusic_ = false;
+      afterCalm_ = true;
+      return calmBeat(estimate.hearing ? listeningBeatMs : calmBeatMs);
+    }
+    // On the capture timeline, where the tracker's beats are.
+    const double startMs = clock_.unwrap(start);
+    startSeconds = clock_.secondsAt(startMs - offsetMs_);
+    const double nowSeconds = clock_.secondsAt(clock_.unwrap(now) - offsetMs_);
+    const double period = estimate.period;
+    // The predicted beat nearest one period after this start; never less than half a period
+    // after it (the prediction moved back), and never so close to now that it could not be shown.
+    const double wanted = startsOnBeat_ ? startSeconds + period : nowSeconds;
+    double next = estimate.lastBeat + std::round((wanted - estimate.lastBeat) / period) * period;
+    const double earliest = startsOnBeat_ ? startSeconds + leastShareOfPeriod * period : startSeconds;
+    while (next < earliest || next < nowSeconds + leastLeadMs / 1000.0) next += period;
+    duration = static_cast<int32_t>(std::lround(clock_.clockAt(next) + offsetMs_ - startMs));
+    if (startsOnBeat_ && previousOnMusic_) ended = tracker_.featuresBetween(previousStart_, startSeconds);
+  }
+  if (!startsOnBeat_) {
+    // The beat is found: wait, calm, for its next beat, where the music's beats begin.
+    startsOnBeat_ = true;
+    return calmBeat(duration);
+  }
+  LiveBeat beat;
+  beat.duration = duration;
+  beat.onMusic = true;
+  beat.painting = paintings_.next(ended, afterCalm_);
+  afterCalm_ = false;
+  previousOnMusic_ = true;
+  previousStart_ = startSeconds;
+  return beat;
+}

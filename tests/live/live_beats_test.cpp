@@ -1,0 +1,149 @@
+// Live mode's beats on music whose beats are known exactly, fed as a capture device hands it over
+// and asked for as the frame loop asks (live_replay.h): how soon the beat is found, how many of
+// the shown beats land on it and how early or late, a change of tempo, silence in the middle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "analysis/beat_track_score.h"
+#include "analysis/online_beat_tracker.h"
+#include "live/capture_clock.h"
+#include "live/live_beats.h"
+#include "live/live_replay.h"
+#include "support/click_track.h"
+
+namespace {
+
+constexpr double rate = clickTrackRate;
+
+// The median of shown minus true beat over the shown beats within 70 ms of a true one, in ms.
+double medianOffsetMs(const std::vector<double>& shown, const std::vector<double>& truth) {
+  std::vector<double> offsets;
+  for (double s : shown) {
+    const auto nearest = std::min_element(truth.begin(), truth.end(),
+                                          [s](double a, double b) { return std::abs(a - s) < std::abs(b - s); });
+    if (nearest != truth.end() && std::abs(*nearest - s) <= 0.07) offsets.push_back((s - *nearest) * 1000);
+  }
+  if (offsets.empty()) return 1e9;
+  std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+  return offsets[offsets.size() / 2];
+}
+
+std::vector<double> between(const std::vector<double>& times, double from, double to) {
+  std::vector<double> inside;
+  for (double t : times)
+    if (t >= from && t < to) inside.push_back(t);
+  return inside;
+}
+
+TEST(LiveBeats, FindsTheBeatSoonAndShowsItWhenItSounds) {
+  struct Case {
+    const char* name;
+    double bpm;
+    bool kick;
+  };
+  for (const Case& c : {Case{"clicks at 120", 120, false}, Case{"clicks at 90", 90, false},
+                        Case{"clicks at 160", 160, false}, Case{"kick drum at 128", 128, true}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 40;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    const auto music = c.kick ? kicks(truth, seconds) : clickTrack(truth, seconds);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.front(), 5.0) << "the beat was found late";
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.95);
+    EXPECT_LE(std::abs(medianOffsetMs(shown, truth)), 20.0);
+  }
+}
+
+TEST(LiveBeats, FollowsAChangeOfTempoWithinFourBeats) {
+  // 100 BPM for 20 s, then 130 BPM from the next beat on.
+  std::vector<double> truth = rampBeats(100, 100, 20);
+  for (double t = truth.back() + 60.0 / 130; t < 40; t += 60.0 / 130) truth.push_back(t);
+  const auto music = clickTrack(truth, 40);
+  const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+  const double followedFrom = 20 + 4 * 60.0 / 130;
+  EXPECT_GE(scoreBeats(between(shown, followedFrom, 40), between(truth, followedFrom, 40), 0.07, 0).fMeasure, 0.9);
+}
+
+TEST(LiveBeats, GoesCalmInSilenceAndTakesTheBeatUpWithinTwoBeats) {
+  // 120 BPM music, ten seconds of silence, the music again.
+  std::vector<double> truth;
+  for (double t : rampBeats(120, 120, 20)) truth.push_back(t);
+  for (double t : rampBeats(120, 120, 20)) truth.push_back(30 + t);
+  auto music = clickTrack(truth, 50);
+  std::fill(music.begin() + static_cast<long>(20 * rate), music.begin() + static_cast<long>(30 * rate), 0.0f);
+  const auto beats = replayLive(std::span<const float>(music), rate);
+
+  for (const ReplayedBeat& beat : beats) {
+    // Silence lets go of the beat after a little more than a second (a break is not an end).
+    if (beat.time > 21.5 && beat.time < 30) {
+      EXPECT_FALSE(beat.onMusic) << "a beat of the music shown in silence at " << beat.time;
+      // Calm, never frozen: the picture keeps moving in slow beats.
+      EXPECT_GT(beat.duration, 0);
+      EXPECT_LE(beat.duration, LiveBeats::calmBeatMs);
+    }
+  }
+  const auto shown = beatsOnMusic(beats);
+  const auto after = between(shown, 30, 50);
+  ASSERT_FALSE(after.empty());
+  EXPECT_LE(after.front(), 30.3 + 2 * 0.5) << "the beat was taken up late";
+  EXPECT_GE(scoreBeats(after, between(truth, 30, 50), 0.07, 0).fMeasure, 0.9);
+}
+
+TEST(LiveBeats, NoiseWithoutABeatStaysCalm) {
+  std::vector<float> noise(static_cast<size_t>(30 * rate));
+  std::mt19937 generator(3);
+  std::normal_distribution<float> hiss(0.0f, 0.1f);
+  for (float& s : noise) s = hiss(generator);
+  const auto beats = replayLive(std::span<const float>(noise), rate);
+  EXPECT_LE(beatsOnMusic(beats).size(), 3u);
+}
+
+TEST(OnlineBeatTracker, GivesTheSameEstimatesWhateverTheBlocks) {
+  const auto truth = rampBeats(110, 110, 30);
+  const auto music = clickTrack(truth, 30);
+  OnlineBeatTracker small(rate), large(rate);
+  const size_t every = 441000;  // both block sizes meet here, every ten seconds
+  for (size_t at = 0; at + every <= music.size(); at += every) {
+    for (size_t i = at; i < at + every; i += 441) small.push(std::span<const float>(music).subspan(i, 441));
+    for (size_t i = at; i < at + every; i += 1000) large.push(std::span<const float>(music).subspan(i, 1000));
+    const LiveBeatEstimate a = small.estimate(), b = large.estimate();
+    EXPECT_EQ(a.locked, b.locked);
+    EXPECT_EQ(a.lastBeat, b.lastBeat);
+    EXPECT_EQ(a.period, b.period);
+  }
+}
+
+TEST(CaptureClock, FollowsTheCaptureWhateverItsPaceAndTheClockWrapping) {
+  struct Case {
+    const char* name;
+    int32_t firstClock;
+    double pace;  // clock ms per ms of audio: the device runs slow above 1
+  };
+  for (const Case& c : {Case{"on time", 0, 1.0}, Case{"across the wrap", INT32_MAX - 300, 1.0},
+                        Case{"3 % slow", 5000, 1.03}, Case{"5 % fast", 0, 0.95}}) {
+    SCOPED_TRACE(c.name);
+    CaptureClock clock(44100);
+    // Blocks of 441 frames (10 ms of audio) handed over 5 ms after their last frame, every third
+    // 7 ms later.
+    auto handOver = [&](uint64_t k) {
+      const double late = 5 + (k % 3 == 0 ? 7 : 0);
+      return static_cast<int32_t>(static_cast<uint32_t>(c.firstClock) +
+                                  static_cast<uint32_t>(std::lround(10 * (k + 1) * c.pace + late)));
+    };
+    for (uint64_t k = 0; k < 2000; ++k) clock.blockArrived(441 * k, 441, handOver(k));
+    // Audio captured at 15 s and at 19 s sounded 5 ms before the hand-over of its block's end.
+    for (double seconds : {15.0, 19.0}) {
+      const int32_t at = clock.wrap(clock.clockAt(seconds));
+      const double expected = seconds * 1000 * c.pace + 5;
+      EXPECT_NEAR(static_cast<int32_t>(static_cast<uint32_t>(at) - static_cast<uint32_t>(c.firstClock)), expected, 1.5);
+      EXPECT_NEAR(clock.secondsAt(clock.unwrap(at)), seconds, 1e-3);
+    }
+  }
+}
+
+}  // namespace
