@@ -4,21 +4,40 @@
 #include <cmath>
 
 namespace {
-constexpr double windowMs = 1000.0;
-}
+constexpr double slopeWindowMs = 10000.0;
+constexpr double positionWindowMs = 1000.0;
+// A slope from less than this much audio is mostly the hand-overs' jitter.
+constexpr double leastSpanForSlopeMs = 2000.0;
+}  // namespace
 
 void CaptureClock::blockArrived(uint64_t framesBefore, uint64_t frames, int32_t clock) {
   if (!started_) {
     firstClock_ = clock;
     started_ = true;
   }
-  const double unwrapped = unwrap(clock);
-  const double capturedMs = static_cast<double>(framesBefore + frames) * 1000.0 / rate_;
-  recent_.push_back({unwrapped, unwrapped - capturedMs});
-  while (recent_.front().clock < unwrapped - windowMs) recent_.pop_front();
-  offset_ = std::min_element(recent_.begin(), recent_.end(), [](const Arrival& a, const Arrival& b) {
-              return a.offset < b.offset;
-            })->offset;
+  const double now = unwrap(clock);
+  recent_.push_back({now, static_cast<double>(framesBefore + frames) * 1000.0 / rate_});
+  while (recent_.front().clock < now - slopeWindowMs) recent_.pop_front();
+  fitSlope();
+  double earliest = recent_.back().clock - slope_ * recent_.back().captured;
+  for (auto a = recent_.rbegin(); a != recent_.rend() && a->clock >= now - positionWindowMs; ++a)
+    earliest = std::min(earliest, a->clock - slope_ * a->captured);
+  intercept_ = earliest;
+}
+
+void CaptureClock::fitSlope() {
+  const Arrival& first = recent_.front();
+  if (recent_.back().captured - first.captured < leastSpanForSlopeMs) return;
+  // Least squares over the window, relative to its first arrival for precision.
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const Arrival& a : recent_) {
+    const double x = a.captured - first.captured, y = a.clock - first.clock;
+    sx += x, sy += y, sxx += x * x, sxy += x * y;
+  }
+  const auto n = static_cast<double>(recent_.size());
+  const double denominator = n * sxx - sx * sx;
+  // A device far off the clock is not a drift but a stall: the slope stays within 10 %.
+  if (denominator > 0) slope_ = std::clamp((n * sxy - sx * sy) / denominator, 0.9, 1.1);
 }
 
 double CaptureClock::unwrap(int32_t clock) const {

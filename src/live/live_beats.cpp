@@ -40,33 +40,31 @@ LiveBeat LiveBeats::calmBeat(int32_t duration) {
 
 LiveBeat LiveBeats::beatFrom(int32_t start, int32_t now) {
   LiveBeatEstimate estimate;
-  double startMs = 0, nowMs = 0, beatMs = 0, startSeconds = 0;
+  double startSeconds = 0;
+  int32_t duration = 0;
   BeatFeatures ended;
   {
     std::lock_guard lock(mutex_);
-    if (clock_.known()) {
-      estimate = tracker_.estimate();
-      startMs = clock_.unwrap(start);
-      nowMs = clock_.unwrap(now);
-      beatMs = clock_.clockAt(estimate.lastBeat) + offsetMs_;
-      startSeconds = clock_.secondsAt(startMs - offsetMs_);
-      if (estimate.locked && startsOnBeat_ && previousOnMusic_)
-        ended = tracker_.featuresBetween(previousStart_, startSeconds);
+    if (clock_.known()) estimate = tracker_.estimate();
+    if (!estimate.locked) {
+      startsOnBeat_ = previousOnMusic_ = false;
+      afterCalm_ = true;
+      return calmBeat(estimate.hearing ? listeningBeatMs : calmBeatMs);
     }
+    // On the capture timeline, where the tracker's beats are.
+    const double startMs = clock_.unwrap(start);
+    startSeconds = clock_.secondsAt(startMs - offsetMs_);
+    const double nowSeconds = clock_.secondsAt(clock_.unwrap(now) - offsetMs_);
+    const double period = estimate.period;
+    // The predicted beat nearest one period after this start; never less than half a period
+    // after it (the prediction moved back), and never so close to now that it could not be shown.
+    const double wanted = startsOnBeat_ ? startSeconds + period : nowSeconds;
+    double next = estimate.lastBeat + std::round((wanted - estimate.lastBeat) / period) * period;
+    const double earliest = startsOnBeat_ ? startSeconds + leastShareOfPeriod * period : startSeconds;
+    while (next < earliest || next < nowSeconds + leastLeadMs / 1000.0) next += period;
+    duration = static_cast<int32_t>(std::lround(clock_.clockAt(next) + offsetMs_ - startMs));
+    if (startsOnBeat_ && previousOnMusic_) ended = tracker_.featuresBetween(previousStart_, startSeconds);
   }
-  if (!estimate.locked) {
-    startsOnBeat_ = previousOnMusic_ = false;
-    afterCalm_ = true;
-    return calmBeat(estimate.hearing ? listeningBeatMs : calmBeatMs);
-  }
-  const double periodMs = estimate.period * 1000.0;
-  // The predicted beat nearest one period after this start; never less than half a period after
-  // it (the prediction moved back), and never so close to now that it could not be shown.
-  const double wanted = startsOnBeat_ ? startMs + periodMs : nowMs;
-  double next = beatMs + std::round((wanted - beatMs) / periodMs) * periodMs;
-  const double earliest = startsOnBeat_ ? startMs + leastShareOfPeriod * periodMs : startMs;
-  while (next < earliest || next < nowMs + leastLeadMs) next += periodMs;
-  const auto duration = static_cast<int32_t>(std::lround(next - startMs));
   if (!startsOnBeat_) {
     // The beat is found: wait, calm, for its next beat, where the music's beats begin.
     startsOnBeat_ = true;

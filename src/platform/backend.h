@@ -1,8 +1,9 @@
 #pragma once
 // The edges of the world, behind one small interface: the clock and sleeping, showing a frame,
 // input events, dialogs and message boxes, sound output and capture, ending the program. Two
-// implementations: sdl/ (the desktop) and headless/ (tests and tools). Everything above it (drawing, pacing,
-// the key state and character queue, files, decoding) is written once in platform/.
+// implementations: sdl/ (the desktop) and headless/ (tests and tools). Everything above it
+// (drawing, pacing, the key state and character queue, files, decoding) is written once in
+// platform/.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,12 +2,14 @@
 # Live mode against a PulseAudio server of the test's own with two outputs, "Speakers" and
 # "Phones" (null sinks): --list-devices names both monitors; --listen with no device captures the
 # monitor of the default output (Phones), not the default source (set to the Speakers' monitor
-# here), and paints beats from what is played there; a named monitor is captured as named.
+# here), and paints beats from what is played there; a named monitor is captured as named, in
+# full screen with --fullscreen.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
 e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
+e2e_start_window_manager
 fixtures="$(dirname "$E2E_SCRIPT")/fixtures"
 
 for tool in pulseaudio pactl paplay; do
@@ -88,11 +90,12 @@ kill "$player_pid" 2>/dev/null || true
 player_pid=
 echo "ok: --listen captured phones.monitor and logged $(wc -l <"$live_log") beats of the clicks played there"
 
-e2e_start "$E2E_BIN/kalvora" --listen "Monitor of Speakers"
+e2e_start "$E2E_BIN/kalvora" --fullscreen --listen "Monitor of Speakers"
 window=$(e2e_wait_window Kalvora 30)
+e2e_wait_size "$window" 1024 768 10
 source=$(captured_source)
 [ "$source" = speakers.monitor ] || e2e_fail "--listen 'Monitor of Speakers' captures $source"
 xdotool mousemove --window "$window" 320 320
 e2e_hold_escape_until_exit "$window" 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
-echo "ok: --listen 'Monitor of Speakers' captured speakers.monitor"
+echo "ok: --fullscreen --listen 'Monitor of Speakers' captured speakers.monitor in full screen"

@@ -118,24 +118,31 @@ TEST(OnlineBeatTracker, GivesTheSameEstimatesWhateverTheBlocks) {
   }
 }
 
-TEST(CaptureClock, TakesTheEarliestHandOverAndSurvivesTheClockWrapping) {
+TEST(CaptureClock, FollowsTheCaptureWhateverItsPaceAndTheClockWrapping) {
   struct Case {
     const char* name;
     int32_t firstClock;
+    double pace;  // clock ms per ms of audio: the device runs slow above 1
   };
-  for (const Case& c : {Case{"from zero", 0}, Case{"across the wrap", INT32_MAX - 300}}) {
+  for (const Case& c : {Case{"on time", 0, 1.0}, Case{"across the wrap", INT32_MAX - 300, 1.0},
+                        Case{"3 % slow", 5000, 1.03}, Case{"5 % fast", 0, 0.95}}) {
     SCOPED_TRACE(c.name);
     CaptureClock clock(44100);
-    // Blocks of 441 frames (10 ms) handed over 5 ms after their last frame, every third 7 ms later.
-    for (uint64_t k = 0; k < 100; ++k) {
-      const auto handedOver = static_cast<int32_t>(static_cast<uint32_t>(c.firstClock) +
-                                                   static_cast<uint32_t>(10 * (k + 1) + 5 + (k % 3 == 0 ? 7 : 0)));
-      clock.blockArrived(441 * k, 441, handedOver);
+    // Blocks of 441 frames (10 ms of audio) handed over 5 ms after their last frame, every third
+    // 7 ms later.
+    auto handOver = [&](uint64_t k) {
+      const double late = 5 + (k % 3 == 0 ? 7 : 0);
+      return static_cast<int32_t>(static_cast<uint32_t>(c.firstClock) +
+                                  static_cast<uint32_t>(std::lround(10 * (k + 1) * c.pace + late)));
+    };
+    for (uint64_t k = 0; k < 2000; ++k) clock.blockArrived(441 * k, 441, handOver(k));
+    // Audio captured at 15 s and at 19 s sounded 5 ms before the hand-over of its block's end.
+    for (double seconds : {15.0, 19.0}) {
+      const int32_t at = clock.wrap(clock.clockAt(seconds));
+      const double expected = seconds * 1000 * c.pace + 5;
+      EXPECT_NEAR(static_cast<int32_t>(static_cast<uint32_t>(at) - static_cast<uint32_t>(c.firstClock)), expected, 1.5);
+      EXPECT_NEAR(clock.secondsAt(clock.unwrap(at)), seconds, 1e-3);
     }
-    // Audio captured at 0.5 s sounded 5 ms before its block's hand-over.
-    const int32_t at = clock.wrap(clock.clockAt(0.5));
-    EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(at) - static_cast<uint32_t>(c.firstClock)), 500 + 5);
-    EXPECT_NEAR(clock.secondsAt(clock.unwrap(at)), 0.5, 1e-9);
   }
 }
 

@@ -63,7 +63,6 @@ void HeadlessBackend::stopCapture() { captureSink_ = nullptr; }
 
 void HeadlessBackend::deliverDueCapture() {
   const size_t blockSamples = static_cast<size_t>(captureBlockFrames_) * captureChannels;
-  std::vector<int16_t> block(blockSamples);
   while (captureSink_) {
     const int64_t endFrame = (captureBlocksDelivered_ + 1) * captureBlockFrames_;
     // The block is whole at its last frame's end, rounded up to the next millisecond.
@@ -72,11 +71,12 @@ void HeadlessBackend::deliverDueCapture() {
     if (elapsedMillis(due, now_) < 0) return;
     const std::vector<int16_t>& samples = *captureSamples_;
     const size_t first = static_cast<size_t>(captureBlocksDelivered_) * blockSamples;
+    captureBlock_.resize(blockSamples);
     for (size_t i = 0; i < blockSamples; ++i) {
-      block[i] = first + i < samples.size() ? samples[first + i] : 0;
+      captureBlock_[i] = first + i < samples.size() ? samples[first + i] : 0;
     }
     ++captureBlocksDelivered_;
-    captureSink_(block.data(), static_cast<size_t>(captureBlockFrames_), due);
+    captureSink_(captureBlock_.data(), static_cast<size_t>(captureBlockFrames_), due);
   }
 }
 

@@ -82,8 +82,9 @@ class HeadlessBackend : public Backend {
 
   // The one capture device, named headlessCaptureDevice, plays these interleaved stereo samples
   // (at captureRate) from the moment capture starts, and silence after them. The sink gets them
-  // in blocks of framesPerBlock, each as the virtual clock passes the block's end, on the thread
-  // that moves the clock, with that end as the block's clock. Without it there is no device.
+  // in blocks of framesPerBlock, each as the virtual clock passes the block's end, with that end
+  // as the block's clock: on the thread that moves the clock, from inside sleepUntil, pumpEvents,
+  // advance and setTime (and clock() with clockStepPerRead). Without it there is no device.
   void captureFrom(std::vector<int16_t> stereo, int framesPerBlock = 441);
   static constexpr const char* headlessCaptureDevice = "Monitor of Headless Output";
   bool capturing() const { return static_cast<bool>(captureSink_); }
@@ -148,6 +149,7 @@ class HeadlessBackend : public Backend {
   std::optional<std::vector<int16_t>> captureSamples_;
   int captureBlockFrames_ = 441;
   CaptureSink captureSink_;
+  std::vector<int16_t> captureBlock_;
   int32_t captureStart_ = 0;
   int64_t captureBlocksDelivered_ = 0;
 };

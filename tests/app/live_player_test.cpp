@@ -1,0 +1,113 @@
+// Live mode as a whole on the headless backend: a click track fed to its capture device on the
+// virtual clock is painted beat by beat and logged on the capture timeline, Escape ends it, and
+// without the device it ends before any window opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/live_player.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "support/click_track.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+std::vector<int16_t> stereo(const std::vector<float>& mono) {
+  std::vector<int16_t> samples;
+  for (float s : mono) {
+    const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
+    samples.push_back(v);
+    samples.push_back(v);
+  }
+  return samples;
+}
+
+// Sets an environment variable for the life of the object.
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+  ~Variable() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+struct LoggedBeat {
+  long index, ms;
+};
+
+std::vector<LoggedBeat> readLog(const std::string& path) {
+  std::vector<LoggedBeat> beats;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    LoggedBeat beat{};
+    char comma = 0;
+    std::istringstream fields(line);
+    fields >> beat.index >> comma >> beat.ms;
+    EXPECT_TRUE(fields && comma == ',' && fields.peek() == EOF) << "not index,ms: " << line;
+    beats.push_back(beat);
+  }
+  return beats;
+}
+
+}  // namespace
+
+TEST(LivePlayer, PaintsAndLogsTheClicksItHearsUntilEscape) {
+  ScratchDir dir;
+  Variable log("KALVORA_LIVE_LOG", dir / "live.log");
+  std::vector<double> clicks;
+  for (double t = 0.25; t < 12; t += 0.5) clicks.push_back(t);
+
+  HeadlessRun run(5000);
+  run->keepFrames = false;
+  run->captureFrom(stereo(clickTrack(clicks, 12)));
+  run->keyDownAt(5000 + 11000, vkEscape);
+  EXPECT_EQ(run.run([] { playLive("", 0); }), 0);
+  EXPECT_FALSE(run->capturing()) << "the capture ends with the program";
+  ASSERT_EQ(run->windows().size(), 1u);
+  EXPECT_GT(run->presentCount(), 500) << "about 60 frames a second for 11 s";
+
+  const std::vector<LoggedBeat> beats = readLog(dir / "live.log");
+  ASSERT_GE(beats.size(), 8u) << "beats found in 11 s of clicks";
+  for (size_t i = 0; i < beats.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(beats[i].index, static_cast<long>(i));
+    // Each beat shown on the music lies on a click of the capture timeline.
+    const double nearest = *std::min_element(clicks.begin(), clicks.end(), [&](double a, double b) {
+      return std::abs(a * 1000 - beats[i].ms) < std::abs(b * 1000 - beats[i].ms);
+    });
+    EXPECT_NEAR(beats[i].ms, nearest * 1000, 30);
+  }
+}
+
+TEST(LivePlayer, WithoutTheDeviceEndsBeforeAnyWindow) {
+  struct Case {
+    const char* name;
+    bool device;
+    std::string asked;
+    std::string said;
+  } cases[] = {
+      {"no capture device", false, "", "kalvora: no capture device found\n"},
+      {"a device not there", true, "Line In",
+       "kalvora: no capture device named 'Line In' (see 'kalvora --list-devices')\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessRun run;
+    if (c.device) run->captureFrom(std::vector<int16_t>(882, 0));
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = run.run([&] { playLive(c.asked, 0); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(run->windows().empty());
+  }
+}
