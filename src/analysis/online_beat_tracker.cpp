@@ -98,6 +98,7 @@ struct OnlineBeatTracker::State {
   double lowMean = 0;
   double meanCount = 0;
   std::deque<float> strength;  // the newest frames' strength; the first is absolute frame firstFrame
+  std::vector<double> smoothed;  // the same a little smoothed, laid out for the phase search
   std::deque<float> low;       // the low bands' rise, likewise
   std::deque<bool> silentFrame;  // likewise, whether the music paused
   size_t silentFrames = 0;       // how many of those were
@@ -187,11 +188,10 @@ void OnlineBeatTracker::State::stepTempo() {
 
 double OnlineBeatTracker::State::strengthAt(double frame) const {
   const double x = frame - static_cast<double>(firstFrame);
-  if (x < 1 || x + 2 >= static_cast<double>(strength.size())) return 0;
+  if (x < 1 || x + 2 >= static_cast<double>(smoothed.size())) return 0;
   const auto i = static_cast<size_t>(x);
   const double f = x - static_cast<double>(i);
-  auto smooth = [&](size_t k) { return 0.25 * strength[k - 1] + 0.5 * strength[k] + 0.25 * strength[k + 1]; };
-  return (1 - f) * smooth(i) + f * smooth(i + 1);
+  return (1 - f) * smoothed[i] + f * smoothed[i + 1];
 }
 
 double OnlineBeatTracker::State::lowAt(double frame) const {
@@ -202,6 +202,9 @@ double OnlineBeatTracker::State::lowAt(double frame) const {
 }
 
 void OnlineBeatTracker::State::followPhase() {
+  smoothed.assign(strength.size(), 0.0);
+  for (size_t k = 1; k + 1 < strength.size(); ++k)
+    smoothed[k] = 0.25 * strength[k - 1] + 0.5 * strength[k] + 0.25 * strength[k + 1];
   const auto newest = static_cast<double>(framesSeen - 1);
   // The best grid near a period by the onsets on the beats alone, and by those with the swung
   // eighths' pattern.
