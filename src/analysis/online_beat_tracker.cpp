@@ -16,7 +16,7 @@ namespace {
 // The onset strength and band levels kept: the tempo window and the span of any beat asked about.
 constexpr double historySeconds = 8.0;
 // The tempo is read from the last few seconds, often: a change of tempo shows within a few beats.
-constexpr double tempoWindowSeconds = 4.0;
+constexpr double tempoWindowSeconds = 5.0;
 constexpr double tempoStepSeconds = 0.25;
 // Each view of the onsets is scaled by its mean over about this long, so that a quiet song and a
 // loud one give the same strengths.
@@ -29,8 +29,8 @@ constexpr double pauseSeconds = 0.5;
 constexpr double silenceToUnlock = 1.2;
 // The beat's phase is where a comb of this many beats, the older ones counting less, collects the
 // most onset strength; the period may stray this far from the tempo estimate to follow a ramp.
-constexpr int combBeats = 8;
-constexpr double combDecay = 0.75;
+constexpr int combBeats = 12;
+constexpr double combDecay = 0.85;
 constexpr int periodSteps = 4;
 constexpr double periodStep = 0.01;
 constexpr double periodSpread = 0.03;  // the stray's standard deviation
@@ -48,6 +48,9 @@ constexpr double offBeatBassRatio = 1.5;
 // held for most of that time, so that one bar does not flip the picture onto the off-beat.
 constexpr double checkMemorySeconds = 4.0;
 constexpr double checkOn = 0.65, checkOff = 0.35;
+// How much better the recent beats must fit the tempo the last window hears than the tempo path's
+// before the tempo is taken at once.
+constexpr double tempoChangeRatio = 1.3;
 // How much stronger the onsets halfway between the beats must be to move the grid there.
 constexpr double halfwayRatio = 1.1;
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
@@ -95,6 +98,7 @@ struct OnlineBeatTracker::State {
   double lowMean = 0;
   double meanCount = 0;
   std::deque<float> strength;  // the newest frames' strength; the first is absolute frame firstFrame
+  std::vector<double> smoothed;  // the same a little smoothed, laid out for the phase search
   std::deque<float> low;       // the low bands' rise, likewise
   std::deque<bool> silentFrame;  // likewise, whether the music paused
   size_t silentFrames = 0;       // how many of those were
@@ -111,6 +115,7 @@ struct OnlineBeatTracker::State {
   double silentFor = 0;  // seconds of silence up to now
   std::vector<double> tempoScore;  // the forward Viterbi score of each period
   size_t tempoState = 0;
+  size_t windowState = 0;  // the tempo the last window alone hears best
   double clarity = 0;
   size_t framesToTempo = 0;
 
@@ -177,15 +182,16 @@ void OnlineBeatTracker::State::stepTempo() {
   const double top = *std::max_element(tempoScore.begin(), tempoScore.end());
   for (double& s : tempoScore) s -= top;
   tempoState = static_cast<size_t>(std::max_element(tempoScore.begin(), tempoScore.end()) - tempoScore.begin());
+  windowState = static_cast<size_t>(std::max_element(salience.logSalience.begin(), salience.logSalience.end()) -
+                                    salience.logSalience.begin());
 }
 
 double OnlineBeatTracker::State::strengthAt(double frame) const {
   const double x = frame - static_cast<double>(firstFrame);
-  if (x < 1 || x + 2 >= static_cast<double>(strength.size())) return 0;
+  if (x < 1 || x + 2 >= static_cast<double>(smoothed.size())) return 0;
   const auto i = static_cast<size_t>(x);
   const double f = x - static_cast<double>(i);
-  auto smooth = [&](size_t k) { return 0.25 * strength[k - 1] + 0.5 * strength[k] + 0.25 * strength[k + 1]; };
-  return (1 - f) * smooth(i) + f * smooth(i + 1);
+  return (1 - f) * smoothed[i] + f * smoothed[i + 1];
 }
 
 double OnlineBeatTracker::State::lowAt(double frame) const {
@@ -196,36 +202,60 @@ double OnlineBeatTracker::State::lowAt(double frame) const {
 }
 
 void OnlineBeatTracker::State::followPhase() {
-  const double tempoPeriod = grid.periodFrames[tempoState];
+  smoothed.assign(strength.size(), 0.0);
+  for (size_t k = 1; k + 1 < strength.size(); ++k)
+    smoothed[k] = 0.25 * strength[k - 1] + 0.5 * strength[k] + 0.25 * strength[k + 1];
   const auto newest = static_cast<double>(framesSeen - 1);
-  // The best grid by the onsets on the beats alone, and by those with the swung eighths' pattern.
+  // The best grid near a period by the onsets on the beats alone, and by those with the swung
+  // eighths' pattern.
   struct Best {
     double score = -1, beat = 0, period = 0, comb = 0;
-  } plain, swungBest;
-  for (int step = -periodSteps; step <= periodSteps; ++step) {
-    const double period = tempoPeriod * (1 + step * periodStep);
-    const double stray = step * periodStep / periodSpread;
-    double prior = std::exp(-0.5 * stray * stray);
-    for (double phase = 0; phase < period; phase += 0.5) {
-      const double beat = newest - phase;
-      double comb = 0, swingComb = 0, weight = 1;
-      for (int k = 0; k < combBeats; ++k, weight *= combDecay) {
-        const double at = beat - k * period;
-        comb += weight * strengthAt(at);
-        if (k > 0) swingComb += weight * (strengthAt(at + 2 * period / 3) - strengthAt(at + period / 3));
+  };
+  struct Grids {
+    Best plain, swung;
+  };
+  auto search = [&](double centre) {
+    Grids best;
+    for (int step = -periodSteps; step <= periodSteps; ++step) {
+      const double period = centre * (1 + step * periodStep);
+      const double stray = step * periodStep / periodSpread;
+      const double prior = std::exp(-0.5 * stray * stray);
+      for (double phase = 0; phase < period; phase += 0.5) {
+        const double beat = newest - phase;
+        double comb = 0, swingComb = 0, weight = 1;
+        for (int k = 0; k < combBeats; ++k, weight *= combDecay) {
+          const double at = beat - k * period;
+          comb += weight * strengthAt(at);
+          if (k > 0) swingComb += weight * (strengthAt(at + 2 * period / 3) - strengthAt(at + period / 3));
+        }
+        double continuity = 1;
+        if (havePhase) {
+          // How far this beat lies from the nearest beat the last estimate expected.
+          const double off = std::remainder(beat - gridBeatFrame, periodFrames) / periodFrames;
+          continuity = (1 - phaseHold) + phaseHold * std::exp(-0.5 * (off / phaseSpread) * (off / phaseSpread));
+        }
+        const double score = comb * prior * continuity;
+        if (score > best.plain.score) best.plain = {score, beat, period, comb};
+        const double swingScore = (comb + swingWeight * swingComb) * prior * continuity;
+        if (swingScore > best.swung.score) best.swung = {swingScore, beat, period, comb};
       }
-      double continuity = 1;
-      if (havePhase) {
-        // How far this beat lies from the nearest beat the last estimate expected.
-        const double off = std::remainder(beat - gridBeatFrame, periodFrames) / periodFrames;
-        continuity = (1 - phaseHold) + phaseHold * std::exp(-0.5 * (off / phaseSpread) * (off / phaseSpread));
-      }
-      const double score = comb * prior * continuity;
-      if (score > plain.score) plain = {score, beat, period, comb};
-      const double swingScore = (comb + swingWeight * swingComb) * prior * continuity;
-      if (swingScore > swungBest.score) swungBest = {swingScore, beat, period, comb};
+    }
+    return best;
+  };
+  Grids grids = search(grid.periodFrames[tempoState]);
+  // The tempo path moves to a new tempo only when the window is full of it. Where the last window
+  // alone hears another tempo and the recent beats fit it clearly better, the tempo changed: it is
+  // taken at once.
+  if (std::abs(std::log(grid.periodFrames[windowState] / grid.periodFrames[tempoState])) > 0.05) {
+    const Grids heard = search(grid.periodFrames[windowState]);
+    if (heard.plain.score > tempoChangeRatio * grids.plain.score) {
+      grids = heard;
+      tempoState = windowState;
+      tempoScore[windowState] = 0;  // the best path now
     }
   }
+  const Best& plain = grids.plain;
+  const Best& swungBest = grids.swung;
   // Do the plain grid's beats sit on swung eighths?
   double third = 0, twoThirds = 0;
   for (int k = 1; k < combBeats; ++k) {
