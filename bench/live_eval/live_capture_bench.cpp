@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "paced_replay.h"
+#include "live/live_replay.h"
+#include "stereo_file.h"
 
 namespace {
 std::string soundPath() {
@@ -39,8 +40,8 @@ void CaptureAndTracking(benchmark::State& state) {
   for (auto _ : state) {
     const double before = threadSeconds();
     LiveBeats beats(0, rate);
-    PacedReplay replay(beats, rate, 1.0);
-    replay.feed(stereo, [&](double) { ++shown; });
+    LiveReplay replay(beats, rate, 1.0);
+    replay.feed(stereo, [&](const ReplayedBeat& beat) { shown += beat.onMusic; });
     processorSeconds += threadSeconds() - before;
   }
   const auto iterations = static_cast<double>(state.iterations());

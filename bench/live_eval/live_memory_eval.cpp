@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "paced_replay.h"
+#include "live/live_replay.h"
+#include "stereo_file.h"
 
 namespace {
 long residentKiB() {
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   const std::vector<int16_t> stereo = readStereo16(path, rate);
   if (stereo.empty()) return 1;
   LiveBeats beats(0, rate);
-  PacedReplay replay(beats, rate, 1.0);
+  LiveReplay replay(beats, rate, 1.0);
   std::printf("minute 0: %ld KiB resident\n", residentKiB());
   const double startCpu = processorSeconds();
   // One minute of the piece (looped) at a time, so that the lines fall on whole minutes.
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
       minute[2 * f] = stereo[2 * at];
       minute[2 * f + 1] = stereo[2 * at + 1];
     }
-    replay.feed(minute, [&](double) { ++shown; });
+    replay.feed(minute, [&](const ReplayedBeat& beat) { shown += beat.onMusic; });
     if (m == 1 || m % 10 == 0 || m == minutes) {
       std::printf("minute %d: %ld KiB resident\n", m, residentKiB());
       std::fflush(stdout);

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "paced_replay.h"
+#include "live/live_replay.h"
+#include "stereo_file.h"
 
 int main(int argc, char** argv) {
   const double pace = argc == 3 ? std::atof(argv[2]) : 1.0;
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   const std::vector<int16_t> stereo = readStereo16(argv[1], rate);
   if (stereo.empty()) return 1;
   LiveBeats beats(0, rate);
-  PacedReplay replay(beats, rate, pace);
-  replay.feed(stereo, [](double seconds) { std::printf("%.6f\n", seconds); });
+  LiveReplay replay(beats, rate, pace);
+  replay.feed(stereo, [](const ReplayedBeat& beat) {
+    if (beat.onMusic) std::printf("%.6f\n", beat.time);
+  });
   return 0;
 }

@@ -3,33 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
-#include "live/live_beats.h"
+void LiveReplay::feed(std::span<const int16_t> stereo, const std::function<void(const ReplayedBeat&)>& onBeat) {
+  const size_t frames = stereo.size() / 2;
+  for (size_t at = 0; at < frames;) {
+    const size_t n = std::min(blockFrames, frames - at);
+    fedFrames_ += n;
+    const auto arrival =
+        firstClock + static_cast<int32_t>(std::ceil(static_cast<double>(fedFrames_) * 1000.0 / (rate_ * pace_)));
+    // The frame that ends a beat falls up to a frame (16 ms) after its end.
+    for (int32_t now = start_ + (beatCount_ * 7) % 17; now < arrival; now = start_ + (beatCount_ * 7) % 17) {
+      const LiveBeat beat = beats_.beatFrom(start_, now);
+      onBeat({beats_.captureMillisAt(start_) / 1000.0, beat.onMusic, beat.duration});
+      start_ += std::max(beat.duration, 1);
+      ++beatCount_;
+    }
+    beats_.capture(&stereo[2 * at], n, arrival);
+    at += n;
+  }
+}
 
 std::vector<ReplayedBeat> replayLive(std::span<const int16_t> stereo, double sampleRate) {
   LiveBeats beats(0, sampleRate);
-  const auto block = static_cast<size_t>(sampleRate / 100);
-  const size_t frames = stereo.size() / 2;
-  constexpr int32_t firstClock = 1000;
-  size_t fed = 0;
-  auto feedUntil = [&](int32_t clock) {
-    while (fed < frames) {
-      const size_t n = std::min(block, frames - fed);
-      const auto arrival = firstClock + static_cast<int32_t>(std::ceil((fed + n) * 1000.0 / sampleRate));
-      if (arrival > clock) break;
-      beats.capture(&stereo[2 * fed], n, arrival);
-      fed += n;
-    }
-  };
+  LiveReplay replay(beats, sampleRate);
   std::vector<ReplayedBeat> shown;
-  int32_t start = firstClock;
-  for (int k = 0; fed < frames; ++k) {
-    // The frame that ends a beat falls up to a frame (16 ms) after its end.
-    const int32_t now = start + (k * 7) % 17;
-    feedUntil(now);
-    const LiveBeat beat = beats.beatFrom(start, now);
-    shown.push_back({beats.captureMillisAt(start) / 1000.0, beat.onMusic, beat.duration});
-    start += std::max(beat.duration, 1);
-  }
+  replay.feed(stereo, [&](const ReplayedBeat& beat) { shown.push_back(beat); });
   return shown;
 }
 
