@@ -67,8 +67,7 @@ float decibels(double energy) { return energy > 1e-10 ? static_cast<float>(10.0 
 
 struct OnlineBeatTracker::State {
   explicit State(double sampleRate)
-      : rate(sampleRate),
-        onset(sampleRate),
+      : onset(sampleRate),
         levels(sampleRate),
         hopSeconds(onset.hopSamples() / sampleRate),
         frameLag(0.5 * onset.frameSamples() / sampleRate),
@@ -76,7 +75,11 @@ struct OnlineBeatTracker::State {
         historyFrames(static_cast<size_t>(historySeconds / hopSeconds)),
         tempoWindowFrames(static_cast<size_t>(tempoWindowSeconds / hopSeconds)),
         tempoStepFrames(std::max<size_t>(1, static_cast<size_t>(tempoStepSeconds / hopSeconds))),
-        normalisingFrames(normalisingSeconds / hopSeconds) {}
+        normalisingFrames(normalisingSeconds / hopSeconds) {
+    double weight = 1;
+    for (double& w : combWeights) w = weight, weight *= combDecay;
+    for (double w : combWeights) combWeightSum += w;
+  }
 
   void addOnsetFrame(const OnsetEnvelope::FrameRise& rise);
   void stepTempo();
@@ -85,7 +88,6 @@ struct OnlineBeatTracker::State {
   double strengthAt(double frame) const;
   double lowAt(double frame) const;
 
-  double rate;
   OnsetEnvelope onset;
   BandLevels levels;
   double hopSeconds;
@@ -93,6 +95,8 @@ struct OnlineBeatTracker::State {
   TempoGrid grid;
   size_t historyFrames, tempoWindowFrames, tempoStepFrames;
   double normalisingFrames;
+  std::array<double, combBeats> combWeights{};  // the comb's beats, the newest first
+  double combWeightSum = 0;
 
   std::array<double, 3> viewMean{};
   double lowMean = 0;
@@ -124,7 +128,6 @@ struct OnlineBeatTracker::State {
   double lastBeatFrame = 0, periodFrames = 0;  // absolute, fractional
   double evidence = 0;
   LiveBeatEstimate estimate;
-  size_t samplesPushed = 0;
 };
 
 void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& rise) {
@@ -166,18 +169,8 @@ void OnlineBeatTracker::State::stepTempo() {
   const std::vector<float> window(strength.end() - static_cast<std::ptrdiff_t>(length), strength.end());
   const WindowSalience salience = windowSalience(window, grid);
   clarity = salience.clarity;
-  const size_t states = grid.periodFrames.size();
-  if (tempoScore.empty()) {
-    tempoScore = salience.logSalience;
-  } else {
-    std::vector<double> next(states);
-    for (size_t s = 0; s < states; ++s) {
-      double best = -1e300;
-      for (size_t r = 0; r < states; ++r) best = std::max(best, tempoScore[r] - tempoJumpCost(r, s));
-      next[s] = best + salience.logSalience[s];
-    }
-    tempoScore.swap(next);
-  }
+  if (tempoScore.empty()) tempoScore = salience.logSalience;
+  else stepTempoPath(tempoScore, salience.logSalience, {});
   // Only differences count: keep the scores near 0 however long it runs.
   const double top = *std::max_element(tempoScore.begin(), tempoScore.end());
   for (double& s : tempoScore) s -= top;
@@ -222,11 +215,11 @@ void OnlineBeatTracker::State::followPhase() {
       const double prior = std::exp(-0.5 * stray * stray);
       for (double phase = 0; phase < period; phase += 0.5) {
         const double beat = newest - phase;
-        double comb = 0, swingComb = 0, weight = 1;
-        for (int k = 0; k < combBeats; ++k, weight *= combDecay) {
+        double comb = 0, swingComb = 0;
+        for (int k = 0; k < combBeats; ++k) {
           const double at = beat - k * period;
-          comb += weight * strengthAt(at);
-          if (k > 0) swingComb += weight * (strengthAt(at + 2 * period / 3) - strengthAt(at + period / 3));
+          comb += combWeights[k] * strengthAt(at);
+          if (k > 0) swingComb += combWeights[k] * (strengthAt(at + 2 * period / 3) - strengthAt(at + period / 3));
         }
         double continuity = 1;
         if (havePhase) {
@@ -274,7 +267,8 @@ void OnlineBeatTracker::State::followPhase() {
   // Holding on to the phase once found can hold on to the off-beat: where the onsets have been
   // stronger halfway between the beats for a while, the grid moves there.
   double combHalfway = 0;
-  for (int k = 0; k < combBeats; ++k) combHalfway += std::pow(combDecay, k) * strengthAt(chosen.beat - chosen.period / 2 - k * chosen.period);
+  for (int k = 0; k < combBeats; ++k)
+    combHalfway += combWeights[k] * strengthAt(chosen.beat - chosen.period / 2 - k * chosen.period);
   bool moveHalf = false;
   follow(halfStronger, moveHalf, combHalfway > halfwayRatio * chosen.comb);
   if (moveHalf) {
@@ -294,9 +288,7 @@ void OnlineBeatTracker::State::followPhase() {
   const size_t span = std::min(strength.size(), static_cast<size_t>(bestPeriod * combBeats));
   for (size_t i = strength.size() - span; i < strength.size(); ++i) mean += strength[i];
   mean /= std::max<size_t>(1, span);
-  double weights = 0, weight = 1;
-  for (int k = 0; k < combBeats; ++k, weight *= combDecay) weights += weight;
-  evidence = mean > 0 ? bestComb / (weights * mean) : 0;
+  evidence = mean > 0 ? bestComb / (combWeightSum * mean) : 0;
   havePhase = true;
   lastBeatFrame = bestBeat;
   periodFrames = bestPeriod;
@@ -307,7 +299,6 @@ OnlineBeatTracker::~OnlineBeatTracker() = default;
 
 void OnlineBeatTracker::push(std::span<const float> samples) {
   State& s = *state_;
-  s.samplesPushed += samples.size();
   // Block by block, so that the silence measure is current for every onset frame.
   const size_t block = s.onset.hopSamples();
   while (!samples.empty()) {
@@ -336,8 +327,6 @@ void OnlineBeatTracker::push(std::span<const float> samples) {
   e.locked = s.havePhase && s.silentFor < silenceToUnlock && holds;
   e.hearing = s.silentFor < pauseSeconds;
 }
-
-double OnlineBeatTracker::seconds() const { return state_->samplesPushed / state_->rate; }
 
 LiveBeatEstimate OnlineBeatTracker::estimate() const { return state_->estimate; }
 

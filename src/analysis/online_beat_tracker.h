@@ -29,7 +29,6 @@ class OnlineBeatTracker {
   OnlineBeatTracker& operator=(const OnlineBeatTracker&) = delete;
 
   void push(std::span<const float> samples);
-  double seconds() const;  // audio pushed so far
   LiveBeatEstimate estimate() const;
   // What the music between two moments of the last few seconds sounded like.
   BeatFeatures featuresBetween(double from, double to) const;

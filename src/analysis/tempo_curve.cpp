@@ -92,9 +92,22 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
   return result;
 }
 
-double tempoJumpCost(size_t from, size_t to) {
+void stepTempoPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from) {
   const double octavesPerState = std::log2(fastestBpm / slowestBpm) / (periodStates - 1);
-  return jumpCostPerOctave * octavesPerState * std::abs(static_cast<double>(from) - static_cast<double>(to));
+  const double costPerState = jumpCostPerOctave * octavesPerState;
+  const auto states = static_cast<int>(score.size());
+  std::vector<double> next(score.size());
+  for (int s = 0; s < states; ++s) {
+    double best = -std::numeric_limits<double>::infinity();
+    int arg = s;
+    for (int r = 0; r < states; ++r) {
+      const double v = score[r] - costPerState * std::abs(r - s);
+      if (v > best) best = v, arg = r;
+    }
+    next[s] = best + logSalience[s];
+    if (!from.empty()) from[s] = arg;
+  }
+  score.swap(next);
 }
 
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
@@ -126,21 +139,9 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
 
   // Viterbi over the windows.
   const size_t n = centres.size();
-  std::vector<double> score = logSalience[0], next(periodStates);
+  std::vector<double> score = logSalience[0];
   std::vector<std::vector<int>> from(n, std::vector<int>(periodStates, 0));
-  for (size_t w = 1; w < n; ++w) {
-    for (int s = 0; s < periodStates; ++s) {
-      double best = -std::numeric_limits<double>::infinity();
-      int arg = s;
-      for (int r = 0; r < periodStates; ++r) {
-        const double v = score[r] - tempoJumpCost(r, s);
-        if (v > best) best = v, arg = r;
-      }
-      next[s] = best + logSalience[w][s];
-      from[w][s] = arg;
-    }
-    score.swap(next);
-  }
+  for (size_t w = 1; w < n; ++w) stepTempoPath(score, logSalience[w], from[w]);
   std::vector<int> path(n);
   path[n - 1] = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
   for (size_t w = n - 1; w > 0; --w) path[w - 1] = from[w][path[w]];

@@ -33,5 +33,8 @@ struct WindowSalience {
 };
 WindowSalience windowSalience(std::span<const float> window, const TempoGrid& grid);
 
-// What a move from one period of the grid to another costs between two windows a step apart.
-double tempoJumpCost(size_t from, size_t to);
+// One window on along the most likely path of periods: `score` holds, for each period of the
+// grid, the best path's log likelihood ending there and becomes the same one window later, where
+// a move between periods costs more the larger it is. `from` (empty, or one per period) is given
+// each period's best predecessor.
+void stepTempoPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from);
