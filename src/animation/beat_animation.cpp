@@ -8,6 +8,7 @@
 #include "animation/painting_kinds.h"
 #include "images/brush_images.h"
 #include "platform/clock.h"
+#include "platform/playback_clock.h"
 
 int32_t beatStart = 0;
 std::function<void(float t)> beatFrameWatcher;
@@ -24,7 +25,7 @@ void animateBeat(uint8_t fullVariety, float duration, uint8_t paintingIndex, uin
 
   for (;;) {
     checkQuit();
-    float t = static_cast<float>(elapsedMillis(start, millisecs())) / duration;
+    float t = static_cast<float>(elapsedMillis(start, playbackMillis())) / duration;
     if (t > 1) return;
     if (beatFrameWatcher) beatFrameWatcher(t);
     // A beat whose start lies ahead (after a beat that drew nothing) holds its first look until

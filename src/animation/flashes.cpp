@@ -10,6 +10,7 @@
 #include "animation/palette.h"
 #include "images/screen.h"
 #include "platform/clock.h"
+#include "platform/playback_clock.h"
 
 namespace {
 void chooseFlashPlacement() {
@@ -31,7 +32,7 @@ void setUpFlashes(float duration, int32_t beatStartTime) {
 }
 
 void flashes(const ImagePtr& brush) {
-  const float k = static_cast<float>(elapsedMillis(subStart, millisecs())) / subLength;
+  const float k = static_cast<float>(elapsedMillis(subStart, playbackMillis())) / subLength;
   if (k < 0.5f) {
     setCopyBlend(lightBlend);
     const int row = hueState[0];
@@ -44,6 +45,6 @@ void flashes(const ImagePtr& brush) {
   } else if (k >= 1) {
     chooseFlashPlacement();
     rotationState[0] = rotationState[0] + static_cast<float>(randInt(90, 150));
-    subStart = millisecs();
+    subStart = playbackMillis();
   }
 }

@@ -8,6 +8,7 @@
 #include "app/beat_timing_log.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
+#include "platform/playback_clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "schedule/beat_schedule.h"
@@ -25,7 +26,7 @@ void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
   // new veil every 16 beats.
   const bool sectionMarks =
       std::find(beatVariety.begin(), beatVariety.end(), sectionStartMark) != beatVariety.end();
-  int32_t ended = millisecs();  // the music started right before beat 0
+  int32_t ended = playbackMillis();  // the music started right before beat 0
   int32_t scheduled = ended;    // the first beat's start plus the lengths so far, for the log
   for (int32_t i = 0; i < n; ++i) {
     // Each beat counts from where the one before should have ended, so lateness never adds up
@@ -33,7 +34,7 @@ void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
     // the one this beat is measured from: reading it again here would let every tick in
     // between push all later beats back for good.
     beatStart = elapsedMillis(beatOverrun, ended);
-    logBeatStart(i, beatStart, scheduled, millisecs());
+    logBeatStart(i, beatStart, scheduled, playbackMillis());
     const bool startsVeil = sectionMarks ? i == 0 || beatVariety[i] == sectionStartMark : i % 16 == 0;
     if (i == 0 && carryPicture) {
       veilIndex = veilIndex % 6 + 1;
@@ -41,7 +42,7 @@ void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
       nextVeil();
     }
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
-    ended = millisecs();
+    ended = playbackMillis();
     // A negative duration counts as none: it must not move the beats after it.
     const int32_t length = beatDurations[i] > 0 ? beatDurations[i] : 0;
     beatOverrun = elapsedMillis(length, elapsedMillis(beatStart, ended));

@@ -89,11 +89,15 @@ TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
   AudioOutput out;
   SoundPtr song = ramp(500);
   ChannelId cued = out.start(song, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The device has run (and written silence) before the channel is resumed, however busy the machine.
+  for (int i = 0; i < 5000 && out.framesHanded() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(out.framesHanded(), 0u);
   EXPECT_LT(out.lastLatencyMs(), 0) << "nothing has sounded yet";
   out.resume(cued);
-  waitUntilSounded(out);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Waits for the channel's end rather than for a fixed time: on a busy machine the disk driver
+  // can fall behind a sleep, and closing early would cut the song off.
+  for (int i = 0; i < 5000 && !out.finished(cued); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(out.finished(cued));
   out.close();
   std::vector<int16_t> all = deviceOutput(file);
   std::vector<int16_t> played = fromFirstSound(all);

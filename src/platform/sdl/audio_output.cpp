@@ -50,6 +50,7 @@ void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
   int frames = bytes / static_cast<int>(sizeof(int16_t) * out->spec_.channels);
   out->firstSounded_ = false;
   out->mixer_->mix(reinterpret_cast<int16_t*>(stream), frames);
+  out->framesHanded_.fetch_add(static_cast<uint64_t>(frames));
   if (!out->firstSounded_) return;
   uint64_t now = SDL_GetPerformanceCounter();
   int64_t us = static_cast<int64_t>((now - out->firstRequestedAt_) * 1000000 / SDL_GetPerformanceFrequency());

@@ -30,6 +30,8 @@ class AudioOutput {
   // Milliseconds from the latest start or resume to the end of the callback that first handed
   // its samples to the device; negative until one has sounded.
   double lastLatencyMs() const { return lastLatencyUs_.load() / 1000.0; }
+  // Device frames the callback has filled so far, sound or silence.
+  uint64_t framesHanded() const { return framesHanded_.load(); }
 
  private:
   enum class State { closed, open, silent };
@@ -44,6 +46,7 @@ class AudioOutput {
   bool logLatency_ = false;
   // Written by the audio thread.
   std::atomic<int64_t> lastLatencyUs_{-1000};
+  std::atomic<uint64_t> framesHanded_{0};
   uint64_t firstRequestedAt_ = 0;
   bool firstSounded_ = false;
 };

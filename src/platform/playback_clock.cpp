@@ -1,0 +1,5 @@
+#include "platform/playback_clock.h"
+
+#include "platform/clock.h"
+
+int32_t playbackMillis() { return millisecs(); }
