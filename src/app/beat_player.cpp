@@ -20,15 +20,22 @@ void nextVeil() {
   veilIndex = veilIndex % 6 + 1;
 }
 
-void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
-  const int32_t n = beatCount;
-  // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
-  // new veil every 16 beats.
-  const bool sectionMarks =
-      std::find(beatVariety.begin(), beatVariety.end(), sectionStartMark) != beatVariety.end();
+namespace {
+// A schedule made from the song's shape marks where its sections start; a hand-made one gets a
+// new veil every 16 beats.
+bool marksSections() { return std::find(beatVariety.begin(), beatVariety.end(), sectionStartMark) != beatVariety.end(); }
+}  // namespace
+
+void playLoadedBeats(const BeatAnimator& animate, bool carryPicture, const std::function<void(int32_t next)>& beforeBeat) {
+  bool sectionMarks = marksSections();
   int32_t ended = playbackMillis();  // the music started right before beat 0
   int32_t scheduled = ended;    // the first beat's start plus the lengths so far, for the log
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = 0;; ++i) {
+    if (beforeBeat) {
+      beforeBeat(i);
+      sectionMarks = marksSections();
+    }
+    if (i >= beatCount) break;
     // Each beat counts from where the one before should have ended, so lateness never adds up
     // and the picture stays with the music. The clock reading that ended the previous beat is
     // the one this beat is measured from: reading it again here would let every tick in
@@ -52,9 +59,14 @@ void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
   flushMouse();
 }
 
-void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture) {
+void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture,
+                  const ScheduleUpdate& update) {
   setBeatArrays(schedule);
-  playLoadedBeats(animate, carryPicture);
+  if (!update) return playLoadedBeats(animate, carryPicture);
+  BeatSchedule playing = schedule;
+  playLoadedBeats(animate, carryPicture, [&](int32_t next) {
+    if (update(next, playing)) setBeatArrays(playing);
+  });
 }
 
 void playBeats() {

@@ -1,5 +1,9 @@
 // Songs named on the command line, under the headless backend: each in turn, with the script
 // beside it or the one made from its music, and songs that cannot be played told and skipped.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/beat_script.h"
@@ -10,6 +14,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/ogg_encode.h"
+#include "schedule/schedule_splice.h"
+#include "support/drum_song.h"
 
 namespace {
 using Call = HeadlessBackend::SoundCall;
@@ -101,4 +107,62 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     // One English line on the terminal for each.
     EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), static_cast<long>(c.told.size())) << stderrText;
   }
+}
+
+TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingOpened) {
+  ScratchFolder folder;
+  placeSong("song.ogg");
+  // Its cache entry is a FIFO that no one writes to: reading it waits.
+  const std::string entry = *cacheFolder() + "/" + *cacheFileName(folder / "song.ogg");
+  std::filesystem::create_directories(*cacheFolder());
+  std::filesystem::remove(entry);  // an earlier test may have analysed the same song
+  ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "close request");
+    HeadlessRun run(0);
+    run->busyPollLimit = 4;  // the wait polls without sleeping: let the clock reach the stop
+    if (escape) {
+      run->keyDownAt(700, vkEscape);
+    } else {
+      run->closeAt(700);
+    }
+    EXPECT_EQ(run.run([&] { playSongs({folder / "song.ogg"}); }), 0);
+    EXPECT_LE(run->clock(), 700 + 100);
+  }
+  // The workers left waiting find an empty entry once a writer has come and gone.
+  const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) close(writer);
+  std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests
+}
+
+TEST(SongPlaylist, ALongSongStartsWithItsOpeningAndTheWholeSongsScheduleTakesOverAtASection) {
+  ScratchFolder folder;
+  // 48 s in three parts; the opening is its first 20 s.
+  ASSERT_TRUE(writeWav(folder / "long.wav",
+                       renderDrumSong({22050, 120, {{32, 1.0f, true}, {32, 0.3f, false}, {32, 1.0f, true, true}}}),
+                       22050));
+  HeadlessRun run(0);
+  run->keepFrames = false;
+  run->keyDownAt(60000, vkEscape);
+  EXPECT_EQ(run.run([&] { playSongs({folder / "long.wav"}); }), std::nullopt);
+
+  const ScheduleResult whole = cachedSongSchedule(folder / "long.wav");
+  ASSERT_EQ(whole.error, "");
+  BeatSchedule playing;
+  for (size_t i = 0; i < beatVariety.size(); ++i) {
+    playing.push_back({beatVariety[i], beatDurations[i], beatPaintings[i], beatBrushes[i]});
+  }
+  // The end of what played is the whole song's schedule from one of its section starts on, at
+  // that section's own time (from its first, when it came before the first beat).
+  bool tookOver = false;
+  for (size_t k = 0; k < whole.schedule.size() && !tookOver; ++k) {
+    if (whole.schedule[k].fullVariety != sectionStartMark) continue;
+    const size_t tail = whole.schedule.size() - k;
+    if (tail > playing.size()) continue;
+    const size_t at = playing.size() - tail;
+    tookOver = std::equal(whole.schedule.begin() + static_cast<std::ptrdiff_t>(k), whole.schedule.end(),
+                          playing.begin() + static_cast<std::ptrdiff_t>(at)) &&
+               scheduleMillisBefore(playing, at) == scheduleMillisBefore(whole.schedule, k);
+  }
+  EXPECT_TRUE(tookOver);
 }
