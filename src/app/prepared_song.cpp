@@ -159,3 +159,13 @@ std::optional<BeatSchedule> PreparedSong::takeWholeSchedule() {
   work_->whole.reset();
   return whole;
 }
+
+bool PreparedSong::takeOver(size_t next, BeatSchedule& playing) {
+  const std::optional<BeatSchedule> whole = takeWholeSchedule();
+  if (!whole) return false;
+  // Without a section start ahead now, it has none ahead of any later beat either.
+  std::optional<BeatSchedule> spliced = splicedAtSection(playing, next, *whole);
+  if (!spliced) return false;
+  playing = std::move(*spliced);
+  return true;
+}

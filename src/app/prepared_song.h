@@ -12,6 +12,7 @@
 // in opening a file is not waited for but left to end on its own, holding nothing but its own
 // state.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ class PreparedSong {
   std::string scriptPath() const;
   // The whole song's schedule, once, when it came after the first one.
   std::optional<BeatSchedule> takeWholeSchedule();
+  // For BeatPlayer::setScheduleUpdate: once the whole song's schedule has come, it takes over
+  // `playing` at its first section start from beat `next` on (schedule/schedule_splice.h); true
+  // when it did.
+  bool takeOver(size_t next, BeatSchedule& playing);
 
  private:
   struct Work;

@@ -6,13 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "animation/beat_animation.h"
-#include "app/prepared_song.h"
+#include "animation/animator.h"
 #include "app/beat_player.h"
-#include "app/load_steps.h"
+#include "app/prepared_song.h"
 #include "app/program.h"
 #include "images/screen.h"
-#include "app/song_paths.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -20,7 +18,6 @@
 #include "platform/sound.h"
 #include "platform/startup_log.h"
 #include "recorder/beat_recorder.h"
-#include "schedule/schedule_splice.h"
 
 namespace {
 // Waits until the song is ready to start; Escape or a close request end the program meanwhile,
@@ -30,6 +27,14 @@ void waitUntilReady(PreparedSong& song) {
     if (keyDown(vkEscape)) endProgram();
     if (closeRequested()) endProgram();
   }
+}
+
+// Tells that the script beside a song cannot be read; the song is skipped.
+void tellDamagedScript(const std::string& scriptPath) {
+  std::fprintf(stderr, "kalvora: cannot read the beat script '%s': it ends inside a block or cannot be opened\n",
+               scriptPath.c_str());
+  std::fflush(stderr);
+  notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
 }
 
 // Waits, keeping the last picture, until the music has ended; Escape or a close request end the
@@ -43,9 +48,30 @@ void waitForMusicEnd(ChannelId channel, const std::function<void()>& meanwhile) 
   }
 }
 
+// The song's beats as the animation paints them until a song found damaged partway has broken
+// off; its remaining beats then pass at once.
+class UpToTheDamage : public BeatPainter {
+ public:
+  UpToTheDamage(Animator& animator, const Sound& sound, ChannelId channel)
+      : animator_(animator), sound_(sound), channel_(channel) {}
+  void nextVeil() override { animator_.nextVeil(); }
+  void nextVeilOverPicture() override { animator_.nextVeilOverPicture(); }
+  void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+    if (!brokenOff()) animator_.animateBeat(beat, beatStart);
+  }
+
+ private:
+  bool brokenOff() const { return sound_.stream && sound_.stream->damaged() && channelFinished(channel_); }
+
+  Animator& animator_;
+  const Sound& sound_;
+  ChannelId channel_;
+};
+
 // Plays the song, or tells why not; false when it could not be played. `meanwhile` is called
 // before every beat and while the music rings out.
-bool playSong(PreparedSong& song, bool carryPicture, bool last, const std::function<void()>& meanwhile) {
+bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool last,
+              const std::function<void()>& meanwhile) {
   waitUntilReady(song);
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
@@ -53,37 +79,21 @@ bool playSong(PreparedSong& song, bool carryPicture, bool last, const std::funct
     tellUnplayable(song.path(), song.error());
     return false;
   }
-  const std::optional<BeatSchedule> schedule = song.firstSchedule();
+  std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
-    const std::string scriptPath = song.scriptPath();
-    std::fprintf(stderr, "kalvora: cannot read the beat script '%s': it ends inside a block or cannot be opened\n",
-                 scriptPath.c_str());
-    std::fflush(stderr);
-    notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
+    tellDamagedScript(song.scriptPath());
     return false;
   }
-  // A file found damaged partway plays up to the damage; its remaining beats then pass at once.
   const ChannelId channel = playSound(sound);
   noteStartupMoment("music-started");
-  const auto brokenOff = [&] { return sound->stream && sound->stream->damaged() && channelFinished(channel); };
+  UpToTheDamage painter(animator, *sound, channel);
+  BeatPlayer player(std::move(*schedule));
   // The whole song's schedule, when it comes while the song plays, takes over at its next section.
-  std::optional<BeatSchedule> whole;
-  playSchedule(
-      *schedule,
-      [&](uint8_t variety, float duration, uint8_t painting, uint8_t brush) {
-        if (!brokenOff()) animateBeat(variety, duration, painting, brush);
-      },
-      carryPicture,
-      [&](int32_t next, BeatSchedule& playing) {
-        meanwhile();
-        if (std::optional<BeatSchedule> came = song.takeWholeSchedule()) whole = std::move(came);
-        if (!whole) return false;
-        std::optional<BeatSchedule> spliced = splicedAtSection(playing, static_cast<size_t>(next), *whole);
-        whole.reset();  // no section start of it is left ahead of a later beat either
-        if (!spliced) return false;
-        playing = std::move(*spliced);
-        return true;
-      });
+  player.setScheduleUpdate([&](size_t next, BeatSchedule& playing) {
+    meanwhile();
+    return song.takeOver(next, playing);
+  });
+  player.playBeats(painter, carryPicture);
   if (sound->stream && sound->stream->damaged()) {
     waitForMusicEnd(channel, meanwhile);
     tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
@@ -98,6 +108,7 @@ void playSongs(const std::vector<std::string>& songs) {
   // The first song is made ready while start-up makes the images.
   std::unique_ptr<PreparedSong> next = songs.empty() ? nullptr : std::make_unique<PreparedSong>(songs.front());
   startUp();
+  Animator animator;
   bool anyPlayed = false;
   for (size_t k = 0; k < songs.size(); ++k) {
     std::unique_ptr<PreparedSong> current = std::move(next);
@@ -106,7 +117,7 @@ void playSongs(const std::vector<std::string>& songs) {
     const auto prepareNext = [&] {
       if (!next && k + 1 < songs.size() && current->finished()) next = std::make_unique<PreparedSong>(songs[k + 1]);
     };
-    if (playSong(*current, anyPlayed, k + 1 == songs.size(), prepareNext)) anyPlayed = true;
+    if (playSong(animator, *current, anyPlayed, k + 1 == songs.size(), prepareNext)) anyPlayed = true;
     current.reset();
     if (!next && k + 1 < songs.size()) next = std::make_unique<PreparedSong>(songs[k + 1]);
   }
@@ -116,7 +127,7 @@ void playSongs(const std::vector<std::string>& songs) {
 
 void recordAndPlay(const std::string& song) {
   startUp();
-  const Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
+  Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
   // The song starts again from its beginning, together with the first recorded beat, in the
   // window the animation is made for.
   stopChannel(recording.channel);
@@ -125,7 +136,8 @@ void recordAndPlay(const std::string& song) {
   SoundPtr sound = loadSong(recording.musicPath, error);
   if (sound) {
     playSound(sound);
-    playSchedule(recordedSchedule(), animateBeat);
+    Animator animator;
+    BeatPlayer(std::move(recording.schedule)).playBeats(animator);
   } else {
     tellUnplayable(recording.musicPath, error);
   }

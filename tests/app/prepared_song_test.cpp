@@ -8,9 +8,12 @@
 
 #include <filesystem>
 
+#include "app/beat_player.h"
 #include "app/prepared_song.h"
 #include "app/program_files.h"
 #include "autoscript/schedule_cache.h"
+#include "platform/headless/headless_backend.h"
+#include "schedule/schedule_splice.h"
 #include "support/drum_song.h"
 
 namespace {
@@ -64,6 +67,58 @@ TEST(PreparedSong, ALongSongStartsWithItsOpeningAndItsAnalysisStopsWhenNoLongerW
   }
   // Dropped before its end, the analysis left nothing in the cache.
   EXPECT_FALSE(cacheHoldsAnything());
+}
+
+TEST(PreparedSong, TheWholeSongsScheduleTakesOverFromTheOpeningsAtItsNextSectionStart) {
+  ScratchFolder folder;
+  // 48 s in three parts; the opening is its first 20 s.
+  ASSERT_TRUE(writeWav(folder / "long.wav",
+                       renderDrumSong({22050, 120, {{32, 1.0f, true}, {32, 0.3f, false}, {32, 1.0f, true, true}}}),
+                       22050));
+  PreparedSong song(folder / "long.wav");
+  ASSERT_TRUE(song.ready(std::chrono::seconds(60)));
+  const BeatSchedule opening = *song.firstSchedule();
+
+  // Beats painted on a clock of their own, each taking exactly its time. The whole song's
+  // schedule is waited for during the first beat, so that it takes over from the second on.
+  struct Stand : BeatPainter {
+    PreparedSong& song;
+    int32_t now = 0;
+    std::vector<BeatRecord> painted;
+    explicit Stand(PreparedSong& s) : song(s) {}
+    void nextVeil() override {}
+    void nextVeilOverPicture() override {}
+    void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+      while (painted.empty() && !song.finished()) song.ready(std::chrono::milliseconds(10));
+      painted.push_back(beat);
+      now = beatStart + std::max(beat.duration, 0);
+    }
+  } painter(song);
+  BeatPlayer player(opening, [&] { return painter.now; });
+  player.setScheduleUpdate([&](size_t next, BeatSchedule& playing) { return next > 0 && song.takeOver(next, playing); });
+  HeadlessRun run;
+  run.run([&] { player.playBeats(painter); });
+
+  const ScheduleResult whole = cachedSongSchedule(folder / "long.wav");
+  ASSERT_EQ(whole.error, "");
+  ASSERT_EQ(painter.painted, player.schedule());
+  // The opening's first beat, then the whole song's schedule from its first section start after
+  // it, at that section's own time; what lies between comes from the opening.
+  size_t k = 0;
+  while (k < whole.schedule.size() && (whole.schedule[k].fullVariety != sectionStartMark ||
+                                       scheduleMillisBefore(whole.schedule, k) < opening.front().duration)) {
+    ++k;
+  }
+  ASSERT_LT(k, whole.schedule.size());
+  const int64_t sectionAt = scheduleMillisBefore(whole.schedule, k);
+  const BeatSchedule& played = player.schedule();
+  size_t at = 0;
+  while (at < played.size() && scheduleMillisBefore(played, at) < sectionAt) ++at;
+  ASSERT_EQ(scheduleMillisBefore(played, at), sectionAt);
+  EXPECT_EQ(BeatSchedule(played.begin() + static_cast<std::ptrdiff_t>(at), played.end()),
+            BeatSchedule(whole.schedule.begin() + static_cast<std::ptrdiff_t>(k), whole.schedule.end()));
+  EXPECT_EQ(played.front(), opening.front());
+  EXPECT_NE(opening, whole.schedule);
 }
 
 TEST(PreparedSong, ASongStuckInOpeningAFileIsLeftToItselfWhenNoLongerWanted) {

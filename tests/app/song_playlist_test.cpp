@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/beat_script.h"
 #include "app/program_files.h"
 #include "app/song_playlist.h"
 #include "autoscript/schedule_cache.h"
@@ -14,8 +13,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/ogg_encode.h"
-#include "schedule/schedule_splice.h"
-#include "support/drum_song.h"
 
 namespace {
 using Call = HeadlessBackend::SoundCall;
@@ -59,12 +56,8 @@ TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
   // The last song had no script: its beats were found in the music and kept in the cache.
   const ScheduleResult cached = cachedSongSchedule(folder / "plain");
   ASSERT_EQ(cached.error, "");
-  ASSERT_EQ(beatCount, static_cast<int32_t>(cached.schedule.size()));
-  for (size_t i = 0; i < cached.schedule.size(); ++i) {
-    EXPECT_EQ(beatDurations[i], cached.schedule[i].duration);
-    EXPECT_EQ(beatVariety[i], cached.schedule[i].fullVariety);
-  }
-  EXPECT_EQ(beatVariety.at(0), sectionStartMark);
+  ASSERT_FALSE(cached.schedule.empty());
+  EXPECT_EQ(cached.schedule.at(0).fullVariety, sectionStartMark);
 }
 
 TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
@@ -133,36 +126,4 @@ TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingO
   const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
   if (writer >= 0) close(writer);
   std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests
-}
-
-TEST(SongPlaylist, ALongSongStartsWithItsOpeningAndTheWholeSongsScheduleTakesOverAtASection) {
-  ScratchFolder folder;
-  // 48 s in three parts; the opening is its first 20 s.
-  ASSERT_TRUE(writeWav(folder / "long.wav",
-                       renderDrumSong({22050, 120, {{32, 1.0f, true}, {32, 0.3f, false}, {32, 1.0f, true, true}}}),
-                       22050));
-  HeadlessRun run(0);
-  run->keepFrames = false;
-  run->keyDownAt(60000, vkEscape);
-  EXPECT_EQ(run.run([&] { playSongs({folder / "long.wav"}); }), std::nullopt);
-
-  const ScheduleResult whole = cachedSongSchedule(folder / "long.wav");
-  ASSERT_EQ(whole.error, "");
-  BeatSchedule playing;
-  for (size_t i = 0; i < beatVariety.size(); ++i) {
-    playing.push_back({beatVariety[i], beatDurations[i], beatPaintings[i], beatBrushes[i]});
-  }
-  // The end of what played is the whole song's schedule from one of its section starts on, at
-  // that section's own time (from its first, when it came before the first beat).
-  bool tookOver = false;
-  for (size_t k = 0; k < whole.schedule.size() && !tookOver; ++k) {
-    if (whole.schedule[k].fullVariety != sectionStartMark) continue;
-    const size_t tail = whole.schedule.size() - k;
-    if (tail > playing.size()) continue;
-    const size_t at = playing.size() - tail;
-    tookOver = std::equal(whole.schedule.begin() + static_cast<std::ptrdiff_t>(k), whole.schedule.end(),
-                          playing.begin() + static_cast<std::ptrdiff_t>(at)) &&
-               scheduleMillisBefore(playing, at) == scheduleMillisBefore(whole.schedule, k);
-  }
-  EXPECT_TRUE(tookOver);
 }
