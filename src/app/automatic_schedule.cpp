@@ -15,8 +15,11 @@ BeatSchedule steadySchedule(int64_t songMillis) {
 }
 }  // namespace
 
-BeatSchedule automaticScheduleFor(const std::string& songPath, int64_t songMillis) {
-  return scheduleOrSteady(cachedSongSchedule(songPath), songPath, songMillis);
+BeatSchedule automaticScheduleFor(const std::string& songPath, int64_t songMillis,
+                                  const std::function<bool()>& stopWanted) {
+  AnalysisWatch watch;
+  watch.stopWanted = stopWanted;
+  return scheduleOrSteady(cachedSongSchedule(songPath, watch), songPath, songMillis);
 }
 
 BeatSchedule scheduleOrSteady(ScheduleResult made, const std::string& songPath, int64_t songMillis) {

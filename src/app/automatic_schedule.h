@@ -1,6 +1,7 @@
 #pragma once
 // The beats of a song that has no beat script beside it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "autoscript/song_file_schedule.h"
@@ -8,8 +9,10 @@
 
 // The schedule the analysis makes from the song's music, taken from the cache when it was made
 // before (see autoscript/schedule_cache.h). Should the analysis fail, steady 120 BPM beats for
-// the song's length, each choosing its painting at random.
-BeatSchedule automaticScheduleFor(const std::string& songPath, int64_t songMillis);
+// the song's length, each choosing its painting at random. `stopWanted`, when given, is asked
+// now and then: once it says so the analysis ends at once (and the steady beats are returned).
+BeatSchedule automaticScheduleFor(const std::string& songPath, int64_t songMillis,
+                                  const std::function<bool()>& stopWanted = {});
 
 // The analysis' schedule, or when it failed (said in one line on stderr) the steady beats.
 BeatSchedule scheduleOrSteady(ScheduleResult made, const std::string& songPath, int64_t songMillis);

@@ -33,7 +33,8 @@ bool readable(const std::filesystem::path& path, std::string& why) {
 }
 }  // namespace
 
-std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath) {
+std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath,
+                                                     const std::function<bool()>& stopWanted) {
   std::filesystem::path music;
   std::filesystem::path script;
   if (songPath.empty()) {
@@ -55,7 +56,7 @@ std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath
   // Without a beat script beside it, the song gets the beats the player would give it.
   std::error_code missing;
   if (!std::filesystem::exists(script, missing)) {
-    song.schedule = automaticScheduleFor(music.string(), frames * 1000 / song.sound->rate);
+    song.schedule = automaticScheduleFor(music.string(), frames * 1000 / song.sound->rate, stopWanted);
     return song;
   }
   if (!readable(script, why)) return "cannot read the beat script " + script.string() + ": " + why;

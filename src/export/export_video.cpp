@@ -151,7 +151,12 @@ class Encoding {
 ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& stop, const ExportProgress& progress) {
   const auto start = SteadyClock::now();
   ExportReport report;
-  auto loaded = loadExportSong(options.song);
+  // A song without a script is analysed first: a stop is answered there as well.
+  auto loaded = loadExportSong(options.song, [&] { return stop.load(); });
+  if (stop) {
+    report.result = ExportReport::Result::stopped;
+    return report;
+  }
   if (auto* error = std::get_if<std::string>(&loaded)) {
     report.error = *error;
     return report;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "export/export_video.h"
 #include "platform/headless/headless_backend.h"
 #include "audio/ogg_decode.h"
+#include "autoscript/schedule_cache.h"
 #include "platform/ogg_encode.h"
 #include "schedule/beat_schedule.h"
 #include "support/video_readback.h"
@@ -210,3 +212,16 @@ TEST_F(ExportTest, AStoppedExportLeavesNothingBehind) {
   EXPECT_GE(writtenWhenStopped, 20);
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"song.ogg", "song.script"}));
 }
+
+TEST_F(ExportTest, AStopDuringTheAnalysisOfASongWithoutAScriptEndsItThere) {
+  std::filesystem::remove(folder / "song.script");
+  ExportOptions options;
+  options.out = folder / "song.mp4";
+  options.song = folder / "song.ogg";
+  stop = true;  // asked for before the analysis has looked
+  EXPECT_EQ(exportVideo(options, stop, nullptr).result, ExportReport::Result::stopped);
+  // An analysis that had gone on to its end would have kept its schedule.
+  EXPECT_FALSE(std::filesystem::exists(*cacheFolder() + "/" + *cacheFileName(folder / "song.ogg")));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"song.ogg"});
+}
+
