@@ -8,6 +8,7 @@ packages=(
   console-setup-linux
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
+  appstream lintian libglib2.0-bin man-db
   openbox dpkg-dev file
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
