@@ -6,6 +6,7 @@
 #include "animation/frame_steps.h"
 #include "app/beat_script.h"
 #include "app/beat_timing_log.h"
+#include "app/sync_mark.h"
 #include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/playback_clock.h"
@@ -41,7 +42,9 @@ void playLoadedBeats(const BeatAnimator& animate, bool carryPicture) {
     } else if (startsVeil) {
       nextVeil();
     }
+    markBeatStart();
     animate(beatVariety[i], static_cast<float>(beatDurations[i]), beatPaintings[i], beatBrushes[i]);
+    endBeatMark();
     ended = playbackMillis();
     // A negative duration counts as none: it must not move the beats after it.
     const int32_t length = beatDurations[i] > 0 ? beatDurations[i] : 0;

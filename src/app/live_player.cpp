@@ -5,6 +5,7 @@
 #include "animation/beat_animation.h"
 #include "app/beat_player.h"
 #include "app/live_beat_log.h"
+#include "app/sync_mark.h"
 #include "app/program.h"
 #include "live/live_beats.h"
 #include "platform/capture.h"
@@ -58,7 +59,9 @@ void playLive(const std::string& device, int32_t offsetMs) {
     const LiveBeat beat = beats.beatFrom(start, millisecs());
     if (beat.painting.newVeil) nextVeil();
     if (beat.onMusic) log.write(beats.captureMillisAt(start));
+    markBeatStart();
     animate(beat, start);
+    endBeatMark();
     start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(beat.duration));
   }
 }
