@@ -67,6 +67,9 @@ recorder=$!
 pids+=($recorder)
 until [ -s "$work/recording.nut" ]; do sleep 0.05; done
 sleep 0.5  # both inputs running
+# The recording's own offset: flashes and clicks made together, before the songs.
+python3 "$here/sync/calibrate.py"
+sleep 1
 
 (cd "$work/songs" && KALVORA_SYNC_MARK=1 SDL_AUDIODRIVER=pulseaudio KALVORA_AUDIO_LATENCY=1 \
   "$bin/kalvora" "${list[@]}" >"$work/kalvora.out" 2>"$work/kalvora.err") &
@@ -78,7 +81,7 @@ sleep "$(python3 -c "print($total + 3)")"
 kill "$player" 2>/dev/null || true
 kill -INT "$recorder"
 wait "$recorder" 2>/dev/null || true
-python3 "$here/sync/match_marks.py" "$work/recording.nut"
+python3 "$here/sync/match_marks.py" --calibrated "$work/recording.nut"
 [ -z "${SYNC_KEEP:-}" ] || cp "$work/recording.nut" "$SYNC_KEEP"
 grep -i "frames that waited" "$work/kalvora.err" || true
 

@@ -1,7 +1,6 @@
 #pragma once
 // What loading outside bytes must come to, shared by the fuzz targets and the test that replays
 // their findings. Each check returns what went wrong, or "" when the load behaved.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -18,44 +17,27 @@ namespace loadchecks {
 inline const char* const scriptName = "fuzz.script";
 inline const char* const musicName = "fuzz.ogg";
 
-// What one load left behind, for beatScriptFault.
-inline std::string beatScriptFaultIn(const HeadlessBackend& backend, std::optional<int> status, size_t size) {
+// What one load left behind, for beatScriptFault: the schedule it returned when it returned.
+inline std::string beatScriptFaultIn(const HeadlessBackend& backend, std::optional<int> status,
+                                     const BeatSchedule& loaded, size_t size) {
   if (!backend.messages().empty() || !backend.fileRequests().empty()) return "a dialog with the music beside the script";
-  const size_t records = beatDurations.size();
-  if (beatVariety.size() != records || beatPaintings.size() != records || beatBrushes.size() != records) {
-    return "beat arrays of different lengths";
-  }
   if (status) {
     if (*status != -1) return "ended with status " + std::to_string(*status) + " instead of the read error";
     if (!backend.soundCalls().empty()) return "the music started after a read error";
   } else {
-    if (static_cast<int64_t>(records) != std::max<int32_t>(beatCount, 0)) return "beatCount does not match the arrays";
     if (backend.soundCalls().size() != 1) return "the music did not start once";
+    if (loaded.size() > size / 7) return "more beats than the file holds records";
   }
   // Every element set aside is backed by a record in the file (a growing vector may double).
   const size_t room = 2 * (size / 7) + 16;
-  for (size_t capacity : {beatVariety.capacity(), beatDurations.capacity(), beatPaintings.capacity(),
-                          beatBrushes.capacity()}) {
-    if (capacity > room) return "room for " + std::to_string(capacity) + " beats set aside";
-  }
+  if (loaded.capacity() > room) return "room for " + std::to_string(loaded.capacity()) + " beats set aside";
   return "";
 }
 
-// Empty beat arrays that hold no memory: the room a load sets aside is then its own, and arrays
-// left allocated between inputs would make libFuzzer look for leaks after every one.
-inline void forgetBeats() {
-  // Moving empty vectors in frees the storage; "= {}" would assign from an empty list and keep it.
-  beatCount = 0;
-  beatVariety = std::vector<uint8_t>();
-  beatDurations = std::vector<int32_t>();
-  beatPaintings = std::vector<uint8_t>();
-  beatBrushes = std::vector<uint8_t>();
-}
-
 // Loads the bytes as the beat script "fuzz.script" of the folder, whose music "fuzz.ogg" must be
-// there. The load ends in the read error (status -1, the music not started) or in beat
-// arrays holding exactly the records of the last block, and never sets aside more room than the
-// file's records could fill.
+// there. The load ends in the read error (status -1, the music not started) or in the schedule of
+// exactly the records of the last block, and never sets aside more room than the file's records
+// could fill.
 inline std::string beatScriptFault(const std::string& folder, const uint8_t* data, size_t size) {
   const std::string scriptPath = folder + "/" + scriptName;
   std::FILE* file = std::fopen(scriptPath.c_str(), "wb");
@@ -63,12 +45,10 @@ inline std::string beatScriptFault(const std::string& folder, const uint8_t* dat
   bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
   if (std::fclose(file) != 0 || !written) return "cannot write the script";
 
-  forgetBeats();
   HeadlessRun run;
-  std::optional<int> status = run.run([&] { loadBeatScript(scriptPath); });
-  std::string fault = beatScriptFaultIn(run.backend(), status, size);
-  forgetBeats();
-  return fault;
+  BeatSchedule loaded;
+  std::optional<int> status = run.run([&] { loaded = loadBeatScript(scriptPath); });
+  return beatScriptFaultIn(run.backend(), status, loaded, size);
 }
 
 // Nothing, or a mono or stereo sound with a rate, whole frames, and no more frames than bytes of

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Matches each click heard to the white frame shown for it, in one recording of screen and sound.
 
-Usage: match_marks.py RECORDING.nut
+Usage: match_marks.py [--calibrated] RECORDING.nut
+With --calibrated, the first group of clicks is calibrate.py's flashes, reported as such: their
+lag is the recording's own, which the songs' lags are also shown less of.
 The recording holds a small patch of the screen (gray, grabbed far faster than frames are shown)
 and the sound output's monitor, both stamped with the wall clock as they were taken. A white
 frame's onset is the first grab of a run of white ones; a click's onset is its first loud sample
@@ -85,12 +87,15 @@ def percentile(values, p):
 
 
 def main():
-    path = sys.argv[1]
+    calibrated = sys.argv[1] == "--calibrated"
+    path = sys.argv[-1]
     whites, grabs = white_onsets(path)
     clicks, seconds = click_onsets(path)
     print(f"recording: {seconds:.1f} s of sound, {grabs} screen grabs, {len(clicks)} clicks, {len(whites)} white frames")
     medians = []
-    for k, song in enumerate(songs_of(clicks), 1):
+    groups = songs_of(clicks)
+    own = 0.0
+    for k, song in enumerate(groups, 0 if calibrated else 1):
         lags = []
         times = []
         for c in song:
@@ -102,11 +107,16 @@ def main():
             print(f"song {k}: {len(song)} clicks, none matched")
             continue
         median = statistics.median(lags)
-        medians.append(median)
         p95 = percentile([abs(l - median) for l in lags], 95)
-        print(f"song {k}: {len(lags)}/{len(song)} clicks matched, lag median {median:.1f} ms, "
+        name = "calibration" if k == 0 else f"song {k}"
+        corrected = f" ({median - own:.1f} ms less the recording's own)" if calibrated and k > 0 else ""
+        print(f"{name}: {len(lags)}/{len(song)} clicks matched, lag median {median:.1f} ms{corrected}, "
               f"p95 residual {p95:.1f} ms, drift {fit_drift(times, lags):.1f} ms, "
               f"min {min(lags):.1f}, max {max(lags):.1f}")
+        if k == 0:
+            own = median
+        else:
+            medians.append(median)
     if len(medians) > 1:
         spread = max(abs(m - medians[0]) for m in medians[1:])
         print(f"spread: later songs' median lag at most {spread:.1f} ms from song 1's")

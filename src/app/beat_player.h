@@ -1,21 +1,28 @@
 #pragma once
-// Steps through the beats in time with the music.
+// Steps through the beats of a schedule in time with the music.
 #include <cstdint>
 #include <functional>
 
-#include "animation/beat_animation.h"  // beatStart, which the player sets before each beat
+#include "animation/beat_painter.h"
 #include "schedule/beat_schedule.h"
 
-extern int32_t beatOverrun;  // how much longer than its duration the previous beat took
+class BeatPlayer {
+ public:
+  // `clock` is the time the picture keeps (playbackMillis in the program).
+  explicit BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock);
+  explicit BeatPlayer(BeatSchedule schedule);
 
-void nextVeil();
-void playBeats();
+  // The beats one after another, then the keys and mouse buttons forgotten. Each beat starts at
+  // the first beat's start plus the durations of the beats before it, however long each took.
+  // A schedule with section marks starts a new veil at each mark, any other every 16 beats;
+  // with carryPicture the first beat paints over the picture left before it, with a new veil.
+  void playBeats(BeatPainter& painter, bool carryPicture = false);
 
-// How one beat is animated: animateBeat, or a stand-in with its timing.
-using BeatAnimator = std::function<void(uint8_t fullVariety, float duration, uint8_t paintingIndex,
-                                        uint8_t brushIndex)>;
-// The beats already loaded, one after another, then the keys and mouse buttons forgotten.
-// With carryPicture the first beat paints over the picture left before it, with a new veil.
-void playLoadedBeats(const BeatAnimator& animate, bool carryPicture = false);
-// The schedule's beats, one after another, through the beat arrays.
-void playSchedule(const BeatSchedule& schedule, const BeatAnimator& animate, bool carryPicture = false);
+  // How much longer than its duration the last beat played took (negative: less).
+  int32_t beatOverrun() const { return beatOverrun_; }
+
+ private:
+  BeatSchedule schedule_;
+  std::function<int32_t()> clock_;
+  int32_t beatOverrun_ = 0;
+};

@@ -9,27 +9,6 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 
-int32_t beatCount = 0;
-std::vector<uint8_t> beatVariety;
-std::vector<int32_t> beatDurations;
-std::vector<uint8_t> beatPaintings;
-std::vector<uint8_t> beatBrushes;
-const std::string defaultScriptPath = "media/Morvane_-_01_-_Calling.script";
-
-void setBeatArrays(const BeatSchedule& schedule) {
-  beatCount = static_cast<int32_t>(schedule.size());
-  beatVariety.clear();
-  beatDurations.clear();
-  beatPaintings.clear();
-  beatBrushes.clear();
-  for (const BeatRecord& beat : schedule) {
-    beatVariety.push_back(beat.fullVariety);
-    beatDurations.push_back(beat.duration);
-    beatPaintings.push_back(beat.painting);
-    beatBrushes.push_back(beat.brush);
-  }
-}
-
 void endWithReadError() {
   std::fputs("Error reading from stream\n", stderr);
   std::fflush(stderr);
@@ -81,8 +60,6 @@ BeatSchedule loadBeatScript(std::string scriptPath) {
     case ScriptReadError::endsInsideBlock:
       endWithReadError();
   }
-  setBeatArrays(schedule);
-
   // The music starts only now that the whole file is read, together with the first beat.
   playSound(sound);
   return schedule;

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "animation/beat_animation.h"
-#include "app/beat_player.h"
+#include "animation/animator.h"
 #include "app/live_beat_log.h"
 #include "app/sync_mark.h"
 #include "app/program.h"
@@ -32,35 +31,26 @@ class CaptureSession {
   CaptureSession(const CaptureSession&) = delete;
   CaptureSession& operator=(const CaptureSession&) = delete;
 };
-
-void animate(const LiveBeat& beat, int32_t start) {
-  const LivePainting& p = beat.painting;
-  beatStart = start;
-  if (!p.halves) {
-    animateBeat(p.fullVariety, static_cast<float>(beat.duration), p.painting, p.brush);
-    return;
-  }
-  // A crowded beat: two flashes, each half of it.
-  const int32_t first = beat.duration / 2;
-  animateBeat(p.fullVariety, static_cast<float>(first), p.painting, p.brush);
-  beatStart = start + first;
-  animateBeat(0, static_cast<float>(beat.duration - first), p.painting, p.brush);
-}
 }  // namespace
 
 void playLive(const std::string& device, int32_t offsetMs) {
   LiveBeats beats(offsetMs, captureRate);
   const CaptureSession capture(beats, device);
   startUp();
+  Animator animator;
   LiveBeatLog log;
   // Each beat starts where the one before was to end, so that lateness of a frame never adds up.
   int32_t start = millisecs();
   for (;;) {
     const LiveBeat beat = beats.beatFrom(start, millisecs());
-    if (beat.painting.newVeil) nextVeil();
+    if (beat.newVeil) animator.nextVeil();
     if (beat.onMusic) log.write(beats.captureMillisAt(start));
-    markBeatStart();
-    animate(beat, start);
+    markBeatStart();  // on the first of the beat's records
+    int32_t recordStart = start;
+    for (const BeatRecord& record : beat.records) {
+      animator.animateBeat(record, recordStart);
+      recordStart = static_cast<int32_t>(static_cast<uint32_t>(recordStart) + static_cast<uint32_t>(record.duration));
+    }
     endBeatMark();
     start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(beat.duration));
   }

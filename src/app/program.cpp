@@ -1,8 +1,11 @@
 #include "app/program.h"
 
+#include "animation/animator.h"
 #include "animation/beat_animation.h"
+#include "animation/frame_steps.h"
 #include "animation/palette.h"
 #include "app/beat_player.h"
+#include "app/beat_script.h"
 #include "app/song_playlist.h"
 #include "images/brush_images.h"
 #include "images/screen.h"
@@ -12,7 +15,6 @@
 #include "platform/input.h"
 #include "platform/startup_log.h"
 #include "platform/window.h"
-#include "recorder/beat_recorder.h"
 
 void openPlaybackWindow() {
   openWindow(screenSize, screenSize, true, 60, 0);
@@ -34,8 +36,15 @@ void startUp() {
   makeBrushImages();
   buildPalette();
   initAnimationState();
-  recordedBeats.clear();
   noteStartupMoment("done");
+}
+
+void playBeats(Animator& animator) {
+  const int framesBefore = animationFramesShown();
+  BeatPlayer(loadBeatScript(defaultScriptPath)).playBeats(animator);
+  // Beats that drew nothing (none at all, or none with time or a painting to draw) would leave
+  // the wait message up while the music plays: show the animation's empty first frame instead.
+  if (animationFramesShown() == framesBefore) showEmptyFrame();
 }
 
 void idleLoop() {
@@ -50,6 +59,7 @@ void runProgram(bool playOnly) {
   // The recorder plays the song just recorded, not the bundled one.
   if (!playOnly) return recordAndPlay("");
   startUp();
-  playBeats();
+  Animator animator;
+  playBeats(animator);
   idleLoop();
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "animation/beat_animation.h"
+#include "animation/animator.h"
 #include "app/automatic_schedule.h"
 #include "app/beat_player.h"
 #include "app/load_steps.h"
@@ -44,8 +44,28 @@ void waitForMusicEnd(ChannelId channel) {
   }
 }
 
+// The song's beats as the animation paints them until a song found damaged partway has broken
+// off; its remaining beats then pass at once.
+class UpToTheDamage : public BeatPainter {
+ public:
+  UpToTheDamage(Animator& animator, const Sound& sound, ChannelId channel)
+      : animator_(animator), sound_(sound), channel_(channel) {}
+  void nextVeil() override { animator_.nextVeil(); }
+  void nextVeilOverPicture() override { animator_.nextVeilOverPicture(); }
+  void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+    if (!brokenOff()) animator_.animateBeat(beat, beatStart);
+  }
+
+ private:
+  bool brokenOff() const { return sound_.stream && sound_.stream->damaged() && channelFinished(channel_); }
+
+  Animator& animator_;
+  const Sound& sound_;
+  ChannelId channel_;
+};
+
 // Plays the song, or tells why not; false when it could not be played.
-bool playSong(const std::string& song, bool carryPicture, bool last) {
+bool playSong(Animator& animator, const std::string& song, bool carryPicture, bool last) {
   std::string error;
   SoundPtr sound = loadSong(song, error);
   if (!sound) {
@@ -54,15 +74,9 @@ bool playSong(const std::string& song, bool carryPicture, bool last) {
   }
   BeatSchedule schedule;
   if (!scheduleFor(song, *sound, schedule)) return false;
-  // A file found damaged partway plays up to the damage; its remaining beats then pass at once.
   const ChannelId channel = playSound(sound);
-  const auto brokenOff = [&] { return sound->stream && sound->stream->damaged() && channelFinished(channel); };
-  playSchedule(
-      schedule,
-      [&](uint8_t variety, float duration, uint8_t painting, uint8_t brush) {
-        if (!brokenOff()) animateBeat(variety, duration, painting, brush);
-      },
-      carryPicture);
+  UpToTheDamage painter(animator, *sound, channel);
+  BeatPlayer(std::move(schedule)).playBeats(painter, carryPicture);
   if (sound->stream && sound->stream->damaged()) {
     waitForMusicEnd(channel);
     tellUnplayable(song, "the file is damaged partway; it was played up to the damage");
@@ -75,9 +89,10 @@ bool playSong(const std::string& song, bool carryPicture, bool last) {
 
 void playSongs(const std::vector<std::string>& songs) {
   startUp();
+  Animator animator;
   bool anyPlayed = false;
   for (size_t k = 0; k < songs.size(); ++k) {
-    if (playSong(songs[k], anyPlayed, k + 1 == songs.size())) anyPlayed = true;
+    if (playSong(animator, songs[k], anyPlayed, k + 1 == songs.size())) anyPlayed = true;
   }
   if (!anyPlayed) endProgramWithStatus(1);
   idleLoop();
@@ -85,7 +100,7 @@ void playSongs(const std::vector<std::string>& songs) {
 
 void recordAndPlay(const std::string& song) {
   startUp();
-  const Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
+  Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
   // The song starts again from its beginning, together with the first recorded beat, in the
   // window the animation is made for.
   stopChannel(recording.channel);
@@ -94,7 +109,8 @@ void recordAndPlay(const std::string& song) {
   SoundPtr sound = loadSong(recording.musicPath, error);
   if (sound) {
     playSound(sound);
-    playSchedule(recordedSchedule(), animateBeat);
+    Animator animator;
+    BeatPlayer(std::move(recording.schedule)).playBeats(animator);
   } else {
     tellUnplayable(recording.musicPath, error);
   }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include "animation/animator.h"
 #include "animation/beat_animation.h"
 #include "app/beat_player.h"
-#include "app/beat_script.h"
 #include "app/program.h"
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
@@ -91,15 +91,14 @@ FramesEnd drawProgramFrames(const ExportSong& song, uint32_t seed, FrameClock& c
   run->onPresent = [&](int32_t time, const Canvas& canvas) { handover.present(time, canvas); };
   // As in a fresh process, whatever an earlier export in this one left behind.
   beatStart = 0;
-  beatOverrun = 0;
 
   std::optional<int> status = run.run([&] {
     startUp();
-    setBeatArrays(song.schedule);
     // The music starts here, as the loader starts it, right before the first beat.
     handover.musicStarts();
     playSound(song.sound);
-    playLoadedBeats(animateBeat);
+    Animator animator;
+    BeatPlayer(song.schedule).playBeats(animator);
   });
   seconds.total += secondsSince(start);
   if (status == leftEarly) return handover.end();

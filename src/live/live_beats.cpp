@@ -9,7 +9,14 @@ constexpr double leastShareOfPeriod = 0.5;
 // A beat that would start this close to now (ms) could not be shown in time: the next one is taken.
 constexpr double leastLeadMs = 4.0;
 constexpr uint8_t calmPainting = 0;  // the zoom: the gentlest movement
-constexpr uint8_t noBrush = 255;     // frames of veil and rim alone, so the picture fades
+
+// The records the player paints a beat of this painting with. A crowded beat is two flashes,
+// each half of it; the second goes on from the first's colour.
+std::vector<BeatRecord> recordsOf(const LivePainting& p, int32_t duration) {
+  if (!p.halves) return {{p.fullVariety, duration, p.painting, p.brush}};
+  const int32_t first = duration / 2;
+  return {{p.fullVariety, first, p.painting, p.brush}, {0, duration - first, p.painting, p.brush}};
+}
 }  // namespace
 
 LiveBeats::LiveBeats(int32_t offsetMs, double sampleRate)
@@ -33,8 +40,7 @@ double LiveBeats::captureMillisAt(int32_t clock) const {
 LiveBeat LiveBeats::calmBeat(int32_t duration) {
   LiveBeat beat;
   beat.duration = duration;
-  beat.painting.painting = calmPainting;
-  beat.painting.brush = noBrush;
+  beat.records = {{0, duration, calmPainting, noBrush}};
   return beat;
 }
 
@@ -73,7 +79,9 @@ LiveBeat LiveBeats::beatFrom(int32_t start, int32_t now) {
   LiveBeat beat;
   beat.duration = duration;
   beat.onMusic = true;
-  beat.painting = paintings_.next(ended, afterCalm_);
+  const LivePainting painting = paintings_.next(ended, afterCalm_);
+  beat.newVeil = painting.newVeil;
+  beat.records = recordsOf(painting, duration);
   afterCalm_ = false;
   previousOnMusic_ = true;
   previousStart_ = startSeconds;

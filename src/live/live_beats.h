@@ -12,11 +12,15 @@
 #include "analysis/online_beat_tracker.h"
 #include "live/capture_clock.h"
 #include "live/live_paintings.h"
+#include "schedule/beat_schedule.h"
 
 struct LiveBeat {
   int32_t duration = 0;    // ms
   bool onMusic = false;    // a beat of the music (logged), not a calm one or the wait for the beat
-  LivePainting painting;
+  bool newVeil = false;    // the beat starts a new section: the picture starts afresh
+  // The beat as the player paints it, one record after another: one for the whole beat, or two
+  // half-beat flashes for a crowded one. A calm beat paints no brush (noBrush).
+  std::vector<BeatRecord> records;
 };
 
 class LiveBeats {

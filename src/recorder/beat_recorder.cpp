@@ -11,9 +11,8 @@
 #include "recorder/key_rule.h"
 #include "recorder/tap_display.h"
 
-std::vector<TBeatInfo> recordedBeats;
-
-void TBeatInfo::add(uint8_t fullVariety, int32_t duration, uint8_t paintingIndex, uint8_t brushIndex) {
+void TBeatInfo::add(std::vector<TBeatInfo>& recordedBeats, uint8_t fullVariety, int32_t duration,
+                    uint8_t paintingIndex, uint8_t brushIndex) {
   TBeatInfo beat;
   beat.full_variety_info = fullVariety;
   beat.duration_info = duration;
@@ -22,7 +21,7 @@ void TBeatInfo::add(uint8_t fullVariety, int32_t duration, uint8_t paintingIndex
   recordedBeats.push_back(beat);
 }
 
-BeatSchedule recordedSchedule() {
+BeatSchedule scheduleOf(const std::vector<TBeatInfo>& recordedBeats) {
   BeatSchedule schedule;
   schedule.reserve(recordedBeats.size());
   for (const TBeatInfo& beat : recordedBeats) {
@@ -64,17 +63,17 @@ bool altHeld() { return keyDown(vkLeftAlt) || keyDown(vkRightAlt); }
 
 // One block of every recorded beat. The file appears at its place only once it is complete;
 // false when it cannot be written, and then whatever stood there is left as it was.
-bool writeBeatScript(const std::string& scriptPath) {
+bool writeBeatScript(const std::string& scriptPath, const BeatSchedule& schedule) {
   StreamPtr stream = openWriteStream(scriptPath);
   if (!stream) return false;
-  for (uint8_t byte : encodeBeatScript(recordedSchedule())) writeUInt8(stream, byte);
+  for (uint8_t byte : encodeBeatScript(schedule)) writeUInt8(stream, byte);
   return closeStream(stream);
 }
 
 // A place that cannot be written is told, and the save dialog offers another; the recording is
 // given up only when the user cancels that dialog.
-void saveBeatScript(std::string scriptPath) {
-  while (!writeBeatScript(scriptPath)) {
+void saveBeatScript(std::string scriptPath, const BeatSchedule& schedule) {
+  while (!writeBeatScript(scriptPath, schedule)) {
     notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!\n"
            "Bitte waehlen Sie einen anderen Ort zum Speichern.", false);
     scriptPath = requestFile("Skript speichern", "Musik-Skriptdatei:script", true, scriptPath);
@@ -93,6 +92,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
   ChannelId channel = cueSound(sound);
   RunningChoice choice;
   const std::string scriptPath = scriptPathBeside(musicPath);
+  std::vector<TBeatInfo> recordedBeats;
   showInfoScreen();
 
   // The loops poll without sleeping so that each key's time is read the moment its character
@@ -110,7 +110,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
   }
   int32_t tapTime = millisecs();
   resumeChannel(channel);
-  showTapDisplay();
+  showTapDisplay(recordedBeats);
 
   for (;;) {
     uint8_t ch = takeChar();
@@ -118,16 +118,17 @@ Recording recordInOpenWindow(const std::string& musicPath) {
       bool alt = altHeld();
       flushKeys();  // characters queued meanwhile would record beats no one meant
       int32_t now = millisecs();
-      TBeatInfo::add(choice.variety, elapsedMillis(tapTime, now), choice.painting, choice.brush);
+      TBeatInfo::add(recordedBeats, choice.variety, elapsedMillis(tapTime, now), choice.painting, choice.brush);
       tapTime = now;
       applyKeyRule(ch, alt, choice);
-      showTapDisplay();
+      showTapDisplay(recordedBeats);
     }
     if (closeRequested()) endProgram();
     if (ch == charEscape) break;
   }
-  saveBeatScript(scriptPath);
-  return {musicPath, channel};
+  BeatSchedule schedule = scheduleOf(recordedBeats);
+  saveBeatScript(scriptPath, schedule);
+  return {musicPath, channel, std::move(schedule)};
 }
 }  // namespace
 

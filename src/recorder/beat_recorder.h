@@ -17,18 +17,18 @@ struct TBeatInfo {
   uint8_t brushIndex_info = 0;
 
   // Makes a record of the four values and appends it to recordedBeats.
-  static void add(uint8_t fullVariety, int32_t duration, uint8_t paintingIndex, uint8_t brushIndex);
+  static void add(std::vector<TBeatInfo>& recordedBeats, uint8_t fullVariety, int32_t duration,
+                  uint8_t paintingIndex, uint8_t brushIndex);
 };
 
-extern std::vector<TBeatInfo> recordedBeats;
+// The recorded beats as the schedule their beat script holds.
+BeatSchedule scheduleOf(const std::vector<TBeatInfo>& recordedBeats);
 
-// The recording as the schedule its beat script holds.
-BeatSchedule recordedSchedule();
-
-// The song just recorded, still playing on its channel.
+// The song just recorded, still playing on its channel, and the beats recorded for it.
 struct Recording {
   std::string musicPath;
   ChannelId channel = 0;
+  BeatSchedule schedule;
 };
 
 // Asks for the music in a file dialog, then records it.

@@ -34,7 +34,7 @@ std::vector<std::string> tapDisplayLines(size_t beatCount, const TBeatInfo* last
   return {count + " - letzter Beat: " + std::to_string(last->duration_info) + " ms", choice};
 }
 
-void showTapDisplay() {
+void showTapDisplay(const std::vector<TBeatInfo>& recordedBeats) {
   const TBeatInfo* last = recordedBeats.empty() ? nullptr : &recordedBeats.back();
   std::vector<std::string> lines = tapDisplayLines(recordedBeats.size(), last);
   setColor(0, 0, 0);

@@ -10,6 +10,6 @@
 // The display's lines for that many recorded beats, the last of them last (nullptr: none yet).
 std::vector<std::string> tapDisplayLines(size_t beatCount, const TBeatInfo* last);
 
-// Draws the lines for recordedBeats over the previous ones and shows them at once, without
-// waiting for a frame slot, so the next key is read as soon as it comes.
-void showTapDisplay();
+// Draws the lines for the beats recorded so far over the previous ones and shows them at once,
+// without waiting for a frame slot, so the next key is read as soon as it comes.
+void showTapDisplay(const std::vector<TBeatInfo>& recordedBeats);

@@ -26,6 +26,10 @@ using BeatSchedule = std::vector<BeatRecord>;
 constexpr int paintingKindCount = 5;
 constexpr int brushCount = 7;
 
+// A brush value that names no brush: the beat's frames show the veil and the rim alone, so the
+// picture fades. Live mode paints its calm beats (no beat found in the music) with it.
+constexpr uint8_t noBrush = 255;
+
 constexpr size_t beatRecordBytes = 7;
 
 // A full-variety value of 2 marks the first record of a section of the song: a schedule that

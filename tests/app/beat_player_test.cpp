@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/beat_player.h"
-#include "app/beat_script.h"
 #include "images/screen.h"
-#include "images/veil_images.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -21,73 +19,72 @@ int32_t later(int32_t time, int32_t ms) {
   return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
 }
 
-void setBeats(const std::vector<int32_t>& durations, const std::vector<uint8_t>& paintings = {}) {
-  beatCount = static_cast<int32_t>(durations.size());
-  beatDurations = durations;
-  beatVariety.assign(durations.size(), 0);
-  beatBrushes.assign(durations.size(), 0);
-  beatPaintings = paintings.empty() ? std::vector<uint8_t>(durations.size(), 0) : paintings;
+BeatSchedule beatsOf(const std::vector<int32_t>& durations, const std::vector<uint8_t>& paintings = {},
+                     const std::vector<uint8_t>& varieties = {}) {
+  BeatSchedule schedule;
+  for (size_t i = 0; i < durations.size(); ++i) {
+    schedule.push_back({varieties.empty() ? uint8_t{0} : varieties.at(i), durations[i],
+                        paintings.empty() ? uint8_t{0} : paintings.at(i), 0});
+  }
+  return schedule;
 }
+
+enum class Veil { kept, fresh, overPicture };
 
 struct BeatSeen {
   int32_t enteredAt;
   int32_t beatStart;
-  int32_t overrunBefore;
-  int32_t veil;
-  bool clearedBefore;  // the picture was black when the beat began
+  Veil veil;  // what the player asked for right before the beat
 };
 
-// A player run in a small window, with a record of what each beat saw when it began.
-class PlayerRun {
+// A stand-in for the animation in a small window, keeping its timing: a beat returns at the first
+// check after its time is up (or at once when that time is already past or its painting index is
+// not 0 to 4). It writes down what each beat saw when it began.
+class PlayerRun : public BeatPainter {
  public:
   explicit PlayerRun(int32_t start) : run_(start) {
     openWindow(64, 64, true, 60, 0);
     frameTimer = createTimer(60.0f);
-    beatStart = 0;
-    beatOverrun = 0;
   }
   HeadlessRun& run() { return run_; }
 
-  void begin() {
-    seen.push_back({millisecs(), beatStart, beatOverrun, veilIndex, currentCanvas().pixel(0, 0) == 0xFF000000u});
-  }
-  void paint() { currentCanvas().pixels()[0] = 0xFFFFFFFFu; }
-  // True when animateBeat would return without a frame.
-  bool nothingToDraw(float duration, uint8_t painting) {
-    return painting > 4 || static_cast<float>(elapsedMillis(beatStart, millisecs())) > duration;
-  }
-
-  // Each beat ends lateBy[i] ms after its time is up.
-  void playLate(const std::vector<int32_t>& lateBy, bool carryPicture = false) {
-    playLoadedBeats(
-        [&](uint8_t, float duration, uint8_t painting, uint8_t) {
-          size_t i = seen.size();
-          begin();
-          int32_t start = beatStart;
-          if (nothingToDraw(duration, painting)) return;
-          paint();
-          run_->setTime(later(start, static_cast<int32_t>(duration) + lateBy.at(i)));
-        },
-        carryPicture);
-  }
-  // Each beat draws frames paced as the animation paces them until a check finds its time up.
-  void playFramed() {
-    playLoadedBeats([&](uint8_t, float duration, uint8_t painting, uint8_t) {
-      begin();
-      int32_t start = beatStart;
-      if (painting > 4) return;
-      while (static_cast<float>(elapsedMillis(start, millisecs())) <= duration) {
-        paint();
+  void nextVeil() override { veil_ = Veil::fresh; }
+  void nextVeilOverPicture() override { veil_ = Veil::overPicture; }
+  void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+    seen.push_back({millisecs(), beatStart, veil_});
+    veil_ = Veil::kept;
+    const float duration = static_cast<float>(beat.duration);
+    if (beat.painting > 4) return;
+    if (framed_) {
+      while (static_cast<float>(elapsedMillis(beatStart, millisecs())) <= duration) {
         presentFrame();
         waitTimer(frameTimer);
       }
-    });
+    } else if (static_cast<float>(elapsedMillis(beatStart, millisecs())) <= duration) {
+      run_->setTime(later(beatStart, beat.duration + lateBy_.at(seen.size() - 1)));
+    }
+  }
+
+  // Each beat ends lateBy[i] ms after its time is up; the overrun the player was left with.
+  int32_t playLate(const BeatSchedule& beats, const std::vector<int32_t>& lateBy, bool carryPicture = false) {
+    lateBy_ = lateBy;
+    BeatPlayer player(beats, millisecs);
+    player.playBeats(*this, carryPicture);
+    return player.beatOverrun();
+  }
+  // Each beat draws frames paced as the animation paces them until a check finds its time up.
+  void playFramed(const BeatSchedule& beats) {
+    framed_ = true;
+    BeatPlayer(beats, millisecs).playBeats(*this);
   }
 
   std::vector<BeatSeen> seen;
 
  private:
   HeadlessRun run_;
+  Veil veil_ = Veil::kept;
+  std::vector<int32_t> lateBy_;
+  bool framed_ = false;
 };
 
 TEST(BeatPlayer, EveryBeatStartsAtTheSumOfTheDurationsBeforeIt) {
@@ -117,17 +114,20 @@ TEST(BeatPlayer, EveryBeatStartsAtTheSumOfTheDurationsBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The overrun after each beat: the schedule played up to it.
+    const BeatSchedule beats = beatsOf(c.durations, c.paintings);
+    std::vector<int32_t> overruns;
+    for (size_t n = 1; n <= beats.size(); ++n) {
+      overruns.push_back(PlayerRun(c.clock).playLate(BeatSchedule(beats.begin(), beats.begin() + static_cast<long>(n)), c.lateBy));
+    }
     PlayerRun player(c.clock);
-    setBeats(c.durations, c.paintings);
-    player.playLate(c.lateBy);
+    player.playLate(beats, c.lateBy);
     ASSERT_EQ(player.seen.size(), c.durations.size());
-    std::vector<int32_t> starts, entered, overruns;
+    std::vector<int32_t> starts, entered;
     for (const BeatSeen& beat : player.seen) {
       starts.push_back(elapsedMillis(c.clock, beat.beatStart));
       entered.push_back(elapsedMillis(c.clock, beat.enteredAt));
-      if (&beat != &player.seen.front()) overruns.push_back(beat.overrunBefore);
     }
-    overruns.push_back(beatOverrun);
     EXPECT_EQ(starts, c.starts);
     EXPECT_EQ(entered, c.entered);
     EXPECT_EQ(overruns, c.overruns);
@@ -136,16 +136,16 @@ TEST(BeatPlayer, EveryBeatStartsAtTheSumOfTheDurationsBeforeIt) {
 
 TEST(BeatPlayer, PacedFramesNeverLetTheScheduleDrift) {
   PlayerRun player(3000);
-  setBeats(std::vector<int32_t>(40, 250));
-  player.playFramed();
+  player.playFramed(beatsOf(std::vector<int32_t>(40, 250)));
   ASSERT_EQ(player.seen.size(), 40u);
   for (size_t i = 0; i < player.seen.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(player.seen[i].beatStart, 3000 + 250 * static_cast<int32_t>(i));
     if (i > 0) {
       // the beat before ended at its first frame check after its time
-      EXPECT_GT(player.seen[i].overrunBefore, 0);
-      EXPECT_LE(player.seen[i].overrunBefore, 33);
+      const int32_t overrunBefore = elapsedMillis(player.seen[i].beatStart, player.seen[i].enteredAt);
+      EXPECT_GT(overrunBefore, 0);
+      EXPECT_LE(overrunBefore, 33);
     }
   }
 }
@@ -155,8 +155,7 @@ TEST(BeatPlayer, PacedFramesNeverLetTheScheduleDrift) {
 TEST(BeatPlayer, TimeBetweenTwoBeatsNeverAddsUp) {
   PlayerRun player(1000);
   player.run()->clockStepPerRead = 1;
-  setBeats(std::vector<int32_t>(50, 20));
-  player.playLate(std::vector<int32_t>(50, 0));
+  player.playLate(beatsOf(std::vector<int32_t>(50, 20)), std::vector<int32_t>(50, 0));
   ASSERT_EQ(player.seen.size(), 50u);
   for (size_t i = 0; i < player.seen.size(); ++i) {
     SCOPED_TRACE(i);
@@ -164,33 +163,21 @@ TEST(BeatPlayer, TimeBetweenTwoBeatsNeverAddsUp) {
   }
 }
 
-TEST(BeatPlayer, PictureIsClearedAndTheVeilMovesOnBeforeEverySixteenthBeat) {
+TEST(BeatPlayer, ANewVeilBeforeEverySixteenthBeat) {
   struct Case {
     int beats;
-    int32_t startVeil;
-    std::vector<int32_t> veilOfGroup;  // veil of beats 0-15, 16-31, ...
-    bool carryPicture = false;         // a song that follows another in the same window
-  } cases[] = {
-      {1, 3, {4}},
-      {16, 3, {4}},
-      {17, 3, {4, 5}},
-      {33, 6, {1, 2, 3}},
-      {17, 3, {4, 5}, true},
-  };
+    bool carryPicture;  // a song that follows another in the same window
+  } cases[] = {{1, false}, {16, false}, {17, false}, {33, false}, {17, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.beats << (c.carryPicture ? " carrying the picture" : ""));
     PlayerRun player(0);
-    veilIndex = c.startVeil;
-    setBeats(std::vector<int32_t>(c.beats, 100));
-    player.paint();  // what the song before left
-    player.playLate(std::vector<int32_t>(c.beats, 16), c.carryPicture);
+    player.playLate(beatsOf(std::vector<int32_t>(c.beats, 100)), std::vector<int32_t>(c.beats, 16), c.carryPicture);
     ASSERT_EQ(player.seen.size(), static_cast<size_t>(c.beats));
     for (int i = 0; i < c.beats; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(player.seen[i].veil, c.veilOfGroup.at(i / 16));
-      EXPECT_EQ(player.seen[i].clearedBefore, i % 16 == 0 && !(i == 0 && c.carryPicture));
+      const Veil expected = i == 0 && c.carryPicture ? Veil::overPicture : i % 16 == 0 ? Veil::fresh : Veil::kept;
+      EXPECT_EQ(player.seen[i].veil, expected);
     }
-    EXPECT_EQ(veilIndex, c.veilOfGroup.back());
   }
 }
 
@@ -198,7 +185,7 @@ TEST(BeatPlayer, ASectionMarkedScheduleStartsItsVeilsAtTheMarks) {
   struct Case {
     const char* name;
     std::vector<uint8_t> variety;
-    std::vector<int> clearedAt;
+    std::vector<int> freshAt;
   } cases[] = {
       {"marks only", {2, 0, 0, 2, 0}, {0, 3}},
       {"the first beat unmarked still starts on black", {0, 1, 2, 0, 0}, {0, 2}},
@@ -207,54 +194,28 @@ TEST(BeatPlayer, ASectionMarkedScheduleStartsItsVeilsAtTheMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerRun player(0);
-    veilIndex = 1;
-    setBeats(std::vector<int32_t>(c.variety.size(), 100));
-    beatVariety = c.variety;
-    player.playLate(std::vector<int32_t>(c.variety.size(), 16));
+    player.playLate(beatsOf(std::vector<int32_t>(c.variety.size(), 100), {}, c.variety),
+                    std::vector<int32_t>(c.variety.size(), 16));
     ASSERT_EQ(player.seen.size(), c.variety.size());
-    int veil = 1;
     for (size_t i = 0; i < c.variety.size(); ++i) {
       SCOPED_TRACE(i);
-      const bool cleared = std::find(c.clearedAt.begin(), c.clearedAt.end(), static_cast<int>(i)) != c.clearedAt.end();
-      if (cleared) veil = veil % 6 + 1;
-      EXPECT_EQ(player.seen[i].clearedBefore, cleared);
-      EXPECT_EQ(player.seen[i].veil, veil);
+      const bool fresh = std::find(c.freshAt.begin(), c.freshAt.end(), static_cast<int>(i)) != c.freshAt.end();
+      EXPECT_EQ(player.seen[i].veil, fresh ? Veil::fresh : Veil::kept);
     }
   }
 }
 
-TEST(BeatPlayer, NextVeilClearsAndCyclesOneToSix) {
-  for (auto [before, after] : {std::pair{6, 1}, {3, 4}, {1, 2}, {5, 6}}) {
+TEST(BeatPlayer, KeysAreForgottenAfterTheBeats) {
+  for (size_t count : {0, 3}) {
+    SCOPED_TRACE(count);
     PlayerRun player(0);
-    currentCanvas().pixels()[5] = 0xFFFFFFFFu;
-    veilIndex = before;
-    nextVeil();
-    EXPECT_EQ(veilIndex, after);
-    EXPECT_EQ(currentCanvas().pixel(5, 0), 0xFF000000u);
-  }
-}
-
-TEST(BeatPlayer, KeysAreForgottenAfterTheBeatsAndNothingIsAnimatedWithoutBeats) {
-  struct Case {
-    int32_t count;
-    size_t animated;
-  } cases[] = {{0, 0}, {-1, 0}, {-5, 0}, {3, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
-    PlayerRun player(0);
-    setBeats(std::vector<int32_t>(c.count > 0 ? c.count : 0, 100));
-    beatCount = c.count;
-    veilIndex = 2;
     player.run()->keyDownAt(0, vkEscape);
     player.run()->typeAt(0, 'x');
     player.run()->keyDownAt(150, 'A');  // during the beats
     player.run()->typeAt(150, vkEscape);
     player.run()->advance(0);
-    player.playLate(std::vector<int32_t>(3, 17));
-    EXPECT_EQ(player.seen.size(), c.animated);
-    if (c.animated == 0) {
-      EXPECT_EQ(veilIndex, 2);
-    }
+    player.playLate(beatsOf(std::vector<int32_t>(count, 100)), std::vector<int32_t>(3, 17));
+    EXPECT_EQ(player.seen.size(), count);
     EXPECT_FALSE(keyDown(vkEscape));
     EXPECT_FALSE(keyDown('A'));
     EXPECT_EQ(nextChar(), 0);

@@ -20,34 +20,22 @@ std::string missingMusicMessage(const std::string& base) {
 
 class BeatScriptLoader : public testing::Test {
  protected:
-  void SetUp() override { resetBeatArrays(); }
-  static void resetBeatArrays() {
-    beatCount = 0;
-    beatVariety = {};
-    beatDurations = {};
-    beatPaintings = {};
-    beatBrushes = {};
-    appTitle = "Kalvora";
-  }
+  void SetUp() override { appTitle = "Kalvora"; }
   // The default script with these bytes, its music beside it, loaded afresh.
-  static std::optional<int> loadDefaultScript(HeadlessRun& fresh, const Bytes& file) {
-    resetBeatArrays();
+  std::optional<int> loadDefaultScript(HeadlessRun& fresh, const Bytes& file) {
+    appTitle = "Kalvora";
+    loaded = {};
     placeSong(defaultMusic);
     writeFile(defaultScriptPath, file);
-    return fresh.run([] { loadBeatScript(defaultScriptPath); });
+    return fresh.run([&] { loaded = loadBeatScript(defaultScriptPath); });
   }
   std::optional<int> load(const std::string& path) {
-    return run.run([&] { loadBeatScript(path); });
-  }
-  std::vector<Record> loadedRecords() const {
-    std::vector<Record> records;
-    for (size_t k = 0; k < beatDurations.size(); ++k) {
-      records.push_back({beatVariety.at(k), beatDurations[k], beatPaintings.at(k), beatBrushes.at(k)});
-    }
-    return records;
+    loaded = {};
+    return run.run([&] { loaded = loadBeatScript(path); });
   }
 
   ScratchFolder folder;
+  BeatSchedule loaded;  // what the last load returned
   HeadlessRun run{5000};
 };
 
@@ -56,25 +44,20 @@ TEST_F(BeatScriptLoader, ReadsEveryBlockAndKeepsTheLast) {
   struct Case {
     const char* name;
     Bytes file;
-    int32_t count;
     std::vector<Record> records;
   } cases[] = {
-      {"no bytes", {}, 0, {}},
-      {"a block of no records", {0, 0, 0, 0}, 0, {}},
-      {"a negative count", {0xFB, 0xFF, 0xFF, 0xFF}, 0, {}},  // the view counts the beats it holds
-      {"the example", {2, 0, 0, 0, 0, 0xF4, 1, 0, 0, 1, 3, 1, 0xE8, 3, 0, 0, 0, 0}, 2, {r500, r1000}},
-      {"two blocks", block(3, {r500, r500, r500}) + block(1, {odd}), 1, {odd}},
-      {"a full block after an empty one", block(0, {}) + block(2, {r1000, r500}), 2, {r1000, r500}},
+      {"no bytes", {}, {}},
+      {"a block of no records", {0, 0, 0, 0}, {}},
+      {"a negative count", {0xFB, 0xFF, 0xFF, 0xFF}, {}},
+      {"the example", {2, 0, 0, 0, 0, 0xF4, 1, 0, 0, 1, 3, 1, 0xE8, 3, 0, 0, 0, 0}, {r500, r1000}},
+      {"two blocks", block(3, {r500, r500, r500}) + block(1, {odd}), {odd}},
+      {"a full block after an empty one", block(0, {}) + block(2, {r1000, r500}), {r1000, r500}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessRun fresh(5000);
     EXPECT_EQ(loadDefaultScript(fresh, c.file), std::nullopt);
-    EXPECT_EQ(beatCount, c.count);
-    EXPECT_EQ(loadedRecords(), c.records);
-    EXPECT_EQ(beatVariety.size(), c.records.size());
-    EXPECT_EQ(beatPaintings.size(), c.records.size());
-    EXPECT_EQ(beatBrushes.size(), c.records.size());
+    EXPECT_EQ(loaded, c.records);
     ASSERT_EQ(fresh->soundCalls().size(), 1u);
     EXPECT_EQ(fresh->soundCalls()[0].kind, HeadlessBackend::SoundCall::play);
     EXPECT_EQ(fresh->soundCalls()[0].path, defaultMusic);
@@ -105,9 +88,6 @@ TEST_F(BeatScriptLoader, FileEndingInsideABlockIsTheReadErrorBeforeTheMusic) {
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(fresh->soundCalls().empty()) << "the music started";
     EXPECT_TRUE(fresh->messages().empty());
-    // A count is no promise: nothing is set aside for records the file cannot hold.
-    EXPECT_LT(beatDurations.capacity() + beatVariety.capacity() + beatPaintings.capacity() +
-                  beatBrushes.capacity(), 256u);
   }
 }
 
@@ -150,7 +130,7 @@ TEST_F(BeatScriptLoader, ChosenMusicPlaysWithTheScriptFromItsOwnPath) {
   run->answerFileRequest(folder / "elsewhere/picked.ogg");
   EXPECT_EQ(load(defaultScriptPath), std::nullopt);
   EXPECT_EQ(run->messages().size(), 1u);
-  EXPECT_EQ(loadedRecords(), (std::vector<Record>{{0, 300, 4, 6}}));
+  EXPECT_EQ(loaded, (std::vector<Record>{{0, 300, 4, 6}}));
   ASSERT_EQ(run->soundCalls().size(), 1u);
   EXPECT_EQ(run->soundCalls()[0].path, folder / "elsewhere/picked.ogg");
 }
@@ -166,7 +146,7 @@ TEST_F(BeatScriptLoader, ChosenFileThatIsNoMusicIsToldThenTheProgramEnds) {
                 "': not an audio file in a supported format (Ogg Vorbis, Opus, FLAC, MP3, WAV)\n");
   ASSERT_EQ(run->messages().size(), 2u);
   EXPECT_EQ(run->messages()[1].text, "Die Sounddatei '" + folder / "notes.ogg" + "'\nkann nicht abgespielt werden.");
-  EXPECT_EQ(beatCount, 0);
+  EXPECT_TRUE(loaded.empty());
   EXPECT_TRUE(run->soundCalls().empty());
 }
 

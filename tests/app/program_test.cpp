@@ -42,7 +42,6 @@ TEST(StartUp, VeilIndexIsTheFirstDrawOfTheGeneratorSeededFromTheClock) {
     EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}}));
     EXPECT_EQ(captions(run->windows()), std::vector<std::string>{"Kalvora"});
     EXPECT_TRUE(run->pointerHidden());
-    EXPECT_TRUE(recordedBeats.empty());
   }
 }
 
@@ -71,7 +70,6 @@ TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
     run->pressAt(30400, '3', '3');
     run->pressAt(30700, vkEscape, 27);
     run->keyDownAt(40000, vkEscape);
-    recordedBeats.clear();
     EXPECT_EQ(run.run([&] { fromDialog ? runProgram(false) : recordAndPlay(folder / "songs/ab"); }), std::nullopt);
     EXPECT_EQ(run->fileRequests().size(), fromDialog ? 1u : 0u);
     EXPECT_TRUE(run->messages().empty());
@@ -84,8 +82,16 @@ TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
     const std::string song = folder / "songs/ab";
     EXPECT_EQ(calls, (std::vector<std::pair<Call::Kind, std::string>>{
                          {Call::cue, song}, {Call::resume, song}, {Call::stop, song}, {Call::play, song}}));
-    EXPECT_EQ(beatCount, 2);
-    EXPECT_EQ(beatDurations, (std::vector<int32_t>{400, 300}));
+    BeatSchedule written;
+    ASSERT_TRUE(parseBeatScript(readFile(song + ".script"), written));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].duration, 400);
+    EXPECT_EQ(written[1].duration, 300);
+    // Their 700 ms are animated from the music's start on, up to a frame late.
+    ASSERT_FALSE(run->frames().empty());
+    const int32_t animated = elapsedMillis(run->soundCalls().back().time, run->frames().back().time);
+    EXPECT_GE(animated, 700);
+    EXPECT_LE(animated, 700 + 17);
   }
 }
 
@@ -124,7 +130,11 @@ TEST(Program, PlaysTheDefaultScriptThenIdlesUntilEscape) {
   ASSERT_EQ(run->soundCalls().size(), 1u);
   EXPECT_EQ(run->soundCalls()[0].path, "media/Morvane_-_01_-_Calling.ogg");
   EXPECT_TRUE(run->messages().empty());
-  EXPECT_EQ(beatCount, 3);
+  // Two beats draw, the third names no painting: 400 ms are animated after the music's start.
+  ASSERT_FALSE(run->frames().empty());
+  const int32_t animated = elapsedMillis(run->soundCalls()[0].time, run->frames().back().time);
+  EXPECT_GE(animated, 400);
+  EXPECT_LE(animated, 400 + 17);
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/beat_player.h"
 #include "app/program_files.h"
 #include "app/song_playlist.h"
 #include "app/sync_mark.h"
@@ -19,7 +18,6 @@ struct Run {
 
 Run framesOfASong(bool marks) {
   setSyncMarks(marks);
-  beatOverrun = 0;  // left by the run before
   ScratchFolder folder;
   placeSong("song.ogg");
   // Three beats, one that draws no frame among them.

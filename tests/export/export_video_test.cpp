@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "animation/beat_animation.h"
-#include "app/beat_player.h"
+#include "animation/animator.h"
 #include "app/beat_script.h"
 #include "app/program.h"
 #include "app/program_files.h"
@@ -68,13 +68,13 @@ ReferenceFrames renderReference(const ScratchFolder& folder) {
   writeFile(base + ".ogg", readFile(folder / "song.ogg"));
   writeFile(base + ".script", readFile(folder / "song.script"));
   beatStart = 0;
-  beatOverrun = 0;
   ReferenceFrames reference;
   HeadlessRun run(static_cast<int32_t>(seed));
   beatFrameWatcher = [&](float t) { reference.progress.push_back(t); };
   run.run([] {
     startUp();
-    playBeats();
+    Animator animator;
+    playBeats(animator);
   });
   beatFrameWatcher = nullptr;
   const int32_t musicStart = run->soundCalls().front().time;

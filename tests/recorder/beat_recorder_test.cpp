@@ -42,7 +42,6 @@ class RecorderRun {
     placeSong(music);
     run_->answerFileRequest(music);
     run_->busyPollLimit = 16;
-    recordedBeats.clear();
     appTitle = "Kalvora";
     seedRandom(seed);
   }
@@ -58,17 +57,19 @@ class RecorderRun {
       }
     }
   }
-  std::optional<int> record() { return run_.run(recordBeats); }
+  std::optional<int> record() {
+    return run_.run([&] { recording = recordBeats(); });
+  }
   HeadlessBackend* operator->() { return &run_.backend(); }
 
   ScratchFolder folder;
   std::string music;
+  Recording recording;  // what the recorder returned, when it returned
 
  private:
   HeadlessRun run_;
 };
 
-std::vector<Record> recorded() { return recordedSchedule(); }
 
 // The records with the random draws put in, replayed from the seed.
 std::vector<Record> withDraws(std::vector<Record> records, const std::vector<int>& drawRanges) {
@@ -89,7 +90,7 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
     const char* name;
     std::vector<Step> steps;
     std::optional<int> status;      // nullopt: the script was written and the recorder returned
-    std::vector<Record> records;    // the file's records when written
+    std::vector<Record> records;    // the beats recorded, and written when the recorder returned
     std::vector<int> drawRanges;    // the random draws, in order: randInt(0, hi)
     std::string musicName = "song.ogg";
   } cases[] = {
@@ -127,7 +128,7 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
        {{0, 100, 0, 0}, {0, 200, 0, D}}, {anyBrush}},
       {"close request while waiting", {close(100), press(200, ' '), press(300, 27)}, 0, {}, {}},
       {"close request while recording", {press(100, ' '), press(200, '2'), close(300), press(400, 27)}, 0,
-       {}, {}},
+       {{0, 100, 0, 0}}, {}},
       {"a music name with umlauts", {press(100, ' '), press(350, 27)}, std::nullopt, {{0, 250, 0, 0}},
        {}, "Grüße aus Köln.ogg"},
   };
@@ -154,7 +155,7 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
         EXPECT_EQ(sound[1].time, firstKey);
       }
       // The help text, then the tap display once the music starts and again after every tap.
-      size_t shownTaps = started ? 1 + recordedBeats.size() : 0;
+      size_t shownTaps = started ? 1 + c.records.size() : 0;
       EXPECT_EQ(recorder->presentCount(), static_cast<int>(1 + shownTaps));
 
       std::vector<std::string> names{std::filesystem::path(recorder.music).filename().string()};
@@ -165,7 +166,7 @@ TEST(BeatRecorder, KeysRecordTheBeatsTheyEnd) {
       EXPECT_EQ(recorder.folder.names(), names) << "a file too many or too few";
       if (c.status == std::nullopt) {
         std::vector<Record> expected = withDraws(c.records, c.drawRanges);
-        EXPECT_EQ(recorded(), expected);
+        EXPECT_EQ(recorder.recording.schedule, expected);
         Bytes file = readFile(scriptPath);
         EXPECT_EQ(file.size(), 4 + 7 * expected.size());
         EXPECT_EQ(file, block(static_cast<int32_t>(expected.size()), expected));

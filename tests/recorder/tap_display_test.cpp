@@ -51,9 +51,9 @@ TEST(TapDisplay, RecorderShowsItBelowTheHelpTextAfterEveryTap) {
   run->pressAt(5100, vkSpace, ' ');
   run->pressAt(5600, '3', '3');
   run->pressAt(5850, vkEscape, 27);
-  recordedBeats.clear();
   appTitle = "Kalvora";
-  ASSERT_EQ(run.run(recordBeats), std::nullopt);
+  Recording recording;
+  ASSERT_EQ(run.run([&] { recording = recordBeats(); }), std::nullopt);
 
   const auto& frames = run->frames();
   ASSERT_EQ(frames.size(), 4u);  // help text; music started; two taps
@@ -65,7 +65,13 @@ TEST(TapDisplay, RecorderShowsItBelowTheHelpTextAfterEveryTap) {
   // Below it, exactly the display's lines for the two beats, drawn over the earlier ones.
   Canvas expected(600, 400);
   expected.setColor(200, 200, 200);
-  std::vector<std::string> lines = tapDisplayLines(2, &recordedBeats.back());
+  const BeatRecord& lastBeat = recording.schedule.back();
+  TBeatInfo lastInfo;
+  lastInfo.full_variety_info = lastBeat.fullVariety;
+  lastInfo.duration_info = lastBeat.duration;
+  lastInfo.paintingIndex_info = lastBeat.painting;
+  lastInfo.brushIndex_info = lastBeat.brush;
+  std::vector<std::string> lines = tapDisplayLines(2, &lastInfo);
   EXPECT_EQ(lines[0], "Beats getippt: 2 - letzter Beat: 250 ms");
   for (size_t i = 0; i < lines.size(); ++i) expected.drawText(lines[i], 10, 340 + 20 * static_cast<float>(i));
   size_t lit = 0, differing = 0;

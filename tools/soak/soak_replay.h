@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "animation/beat_animation.h"
-#include "app/beat_player.h"
+#include "animation/animator.h"
 #include "app/beat_script.h"
 #include "app/program.h"
 #include "platform/clock.h"
@@ -105,7 +105,6 @@ inline Result replay(const Options& options) {
   result.startKib = residentKib();
   // As in a fresh process, whatever an earlier replay in this one left behind.
   beatStart = 0;
-  beatOverrun = 0;
 
   // Anything that plays far past the schedule (an enormous beat that was not skipped) would
   // replay for weeks: it is cut off and reported instead.
@@ -125,7 +124,8 @@ inline Result replay(const Options& options) {
       throw ProgramEnded{-2};
     }
   };
-  result.status = run.run(playBeats);
+  Animator animator;
+  result.status = run.run([&] { playBeats(animator); });
   beatFrameWatcher = nullptr;
 
   if (!run->soundCalls().empty()) {
