@@ -16,11 +16,16 @@ BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), 
 void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
   // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
   // new veil every 16 beats.
-  const bool sectionMarks = std::any_of(schedule_.begin(), schedule_.end(),
-                                        [](const BeatRecord& beat) { return beat.fullVariety == sectionStartMark; });
+  const auto marksSections = [&] {
+    return std::any_of(schedule_.begin(), schedule_.end(),
+                       [](const BeatRecord& beat) { return beat.fullVariety == sectionStartMark; });
+  };
+  bool sectionMarks = marksSections();
   int32_t ended = clock_();    // the music started right before beat 0
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
-  for (size_t i = 0; i < schedule_.size(); ++i) {
+  for (size_t i = 0;; ++i) {
+    if (update_ && update_(i, schedule_)) sectionMarks = marksSections();
+    if (i >= schedule_.size()) break;
     const BeatRecord& beat = schedule_[i];
     // Each beat counts from where the one before should have ended, so lateness never adds up
     // and the picture stays with the music. The clock reading that ended the previous beat is
