@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/beat_timing_log.h"
+#include "app/sync_mark.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/playback_clock.h"
@@ -38,7 +39,9 @@ void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
     } else if (startsVeil) {
       painter.nextVeil();
     }
+    markBeatStart();
     painter.animateBeat(beat, beatStart);
+    endBeatMark();
     ended = clock_();
     // A negative duration counts as none: it must not move the beats after it.
     const int32_t length = std::max(beat.duration, 0);

@@ -4,6 +4,7 @@
 
 #include "animation/animator.h"
 #include "app/live_beat_log.h"
+#include "app/sync_mark.h"
 #include "app/program.h"
 #include "live/live_beats.h"
 #include "platform/capture.h"
@@ -44,11 +45,13 @@ void playLive(const std::string& device, int32_t offsetMs) {
     const LiveBeat beat = beats.beatFrom(start, millisecs());
     if (beat.newVeil) animator.nextVeil();
     if (beat.onMusic) log.write(beats.captureMillisAt(start));
+    markBeatStart();  // on the first of the beat's records
     int32_t recordStart = start;
     for (const BeatRecord& record : beat.records) {
       animator.animateBeat(record, recordStart);
       recordStart = static_cast<int32_t>(static_cast<uint32_t>(recordStart) + static_cast<uint32_t>(record.duration));
     }
+    endBeatMark();
     start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(beat.duration));
   }
 }

@@ -15,7 +15,8 @@ ChannelId AudioMixer::start(const SoundPtr& sound, bool paused, uint64_t request
     return id;
   }
   uint64_t step = (static_cast<uint64_t>(sound->rate) << 32) / static_cast<uint64_t>(rate_);
-  active_.push_back({id, sound, 0, 0, std::max<uint64_t>(step, 1), requestedAt, paused, false, false});
+  active_.push_back({id, sound, 0, 0, std::max<uint64_t>(step, 1), requestedAt, paused, false, false,
+                     std::make_shared<std::array<Stretch, stretchCount>>(), 0, 0});
   return id;
 }
 
@@ -32,8 +33,63 @@ bool AudioMixer::resume(ChannelId channel, uint64_t requestedAt) {
 
 void AudioMixer::stop(ChannelId channel) {
   for (Channel& c : active_) {
-    if (c.id == channel) c.done = true;
+    if (c.id == channel && !c.done) {
+      c.done = true;
+      c.doneAtDevice = deviceFrames_;
+    }
   }
+}
+
+const AudioMixer::Channel* AudioMixer::find(ChannelId channel) const {
+  for (const Channel& c : active_) {
+    if (c.id == channel) return &c;
+  }
+  return nullptr;
+}
+
+AudioMixer::Hearing AudioMixer::heardAt(ChannelId channel, uint64_t deviceFrame) const {
+  const Channel* c = find(channel);
+  if (c == nullptr) return {-1, true};
+  const bool over = c->done && deviceFrame >= c->doneAtDevice;
+  // After its end the channel counts on as silence, so that what follows it keeps the pace.
+  const double silenceAfterMs =
+      over ? static_cast<double>(deviceFrame - c->doneAtDevice) * 1000.0 / rate_ : 0.0;
+  deviceFrame = over ? c->doneAtDevice : deviceFrame;
+  // The latest stretch that had begun by the frame; older ones than the ring holds count as
+  // the oldest it holds.
+  const size_t kept = std::min(c->stretchesKept, stretchCount);
+  const Stretch* found = nullptr;
+  for (size_t k = 0; k < kept; ++k) {
+    const Stretch& s = (*c->stretches)[(c->stretchesKept - 1 - k) % stretchCount];
+    found = &s;
+    if (s.deviceStart <= deviceFrame) break;
+  }
+  if (found == nullptr || (found->deviceStart > deviceFrame && kept < stretchCount)) {
+    return {over ? silenceAfterMs : -1, over};
+  }
+  const uint64_t into = std::clamp(deviceFrame, found->deviceStart, found->deviceEnd) - found->deviceStart;
+  const uint64_t length = found->deviceEnd - found->deviceStart;
+  const double source = static_cast<double>(found->sourceStart) +
+                        (length == 0 ? 0.0
+                                     : static_cast<double>(found->sourceEnd - found->sourceStart) *
+                                           static_cast<double>(into) / static_cast<double>(length));
+  return {source / 4294967296.0 * 1000.0 / c->sound->rate + silenceAfterMs, over};
+}
+
+void AudioMixer::remember(Channel& c, uint64_t sourceStart, int frames) {
+  const uint64_t sourceEnd = (c.consumed << 32) + c.position;
+  auto& ring = *c.stretches;
+  if (c.stretchesKept > 0) {
+    Stretch& last = ring[(c.stretchesKept - 1) % stretchCount];
+    if (last.deviceEnd == deviceFrames_ && last.sourceEnd == sourceStart) {  // runs on unbroken
+      last.deviceEnd += static_cast<uint64_t>(frames);
+      last.sourceEnd = sourceEnd;
+      return;
+    }
+  }
+  ring[c.stretchesKept % stretchCount] = {deviceFrames_, deviceFrames_ + static_cast<uint64_t>(frames), sourceStart,
+                                          sourceEnd};
+  ++c.stretchesKept;
 }
 
 int AudioMixer::playingCount() const {
@@ -55,7 +111,7 @@ int32_t interpolate(int16_t a, int16_t b, uint32_t fraction) {
 }
 }  // namespace
 
-void AudioMixer::mixChannel(Channel& c, int frames) {
+int AudioMixer::mixChannel(Channel& c, int frames) {
   const Sound& sound = *c.sound;
   const int stride = sound.channels;
   StreamSource* stream = sound.stream.get();
@@ -65,7 +121,8 @@ void AudioMixer::mixChannel(Channel& c, int frames) {
   auto frameAt = [&](uint64_t i) {
     return stream ? stream->frame(i) : sound.samples.data() + (c.consumed + i) * static_cast<size_t>(stride);
   };
-  for (int f = 0; f < frames; ++f) {
+  int f = 0;
+  for (; f < frames; ++f) {
     uint64_t i = c.position >> 32;
     if (i + 1 >= ready && !last && stream) {
       // The frame after this one is not decoded yet: look again, then wait rather than guess.
@@ -92,8 +149,9 @@ void AudioMixer::mixChannel(Channel& c, int frames) {
   // Frames wholly behind the position are handed back, so the decoder may fill their room.
   const uint64_t behind = std::min(c.position >> 32, ready);
   if (stream) stream->consume(behind);
-  else c.consumed += behind;
+  c.consumed += behind;
   c.position -= behind << 32;
+  return f;
 }
 
 void AudioMixer::mix(int16_t* out, int frames) {
@@ -105,8 +163,12 @@ void AudioMixer::mix(int16_t* out, int frames) {
       c.sounded = true;
       if (onFirstFrames) onFirstFrames(c.id, c.requestedAt);
     }
-    mixChannel(c, frames);
+    const uint64_t sourceStart = (c.consumed << 32) + c.position;
+    const int carried = mixChannel(c, frames);
+    if (carried > 0) remember(c, sourceStart, carried);
+    if (c.done) c.doneAtDevice = deviceFrames_ + static_cast<uint64_t>(carried);
   }
+  deviceFrames_ += static_cast<uint64_t>(frames);
   auto clip = [](int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
   for (int f = 0; f < frames; ++f) {
     int16_t* frame = out + static_cast<size_t>(f) * channels_;

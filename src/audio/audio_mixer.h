@@ -4,6 +4,13 @@
 // rendering; the caller serialises start/resume/stop with mix (the audio callback runs on its
 // own thread). A streamed sound is read from its decoder's ring as it plays; a sound held in
 // memory from its samples. Both give the same samples.
+//
+// Device frames are counted from the first mix on; for each channel the mixer remembers which of
+// its own samples went into which device frames (the last stretches of them), so that the sound
+// heard at a given device frame can be named in the channel's own milliseconds: a paused channel
+// holds there, a channel that waited for its decoder holds for the frames it waited, and a
+// position set anew (a seek) counts from there.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,6 +31,17 @@ class AudioMixer {
   // Fills frames interleaved device frames, silence where nothing plays.
   void mix(int16_t* out, int frames);
 
+  // What of a channel had been mixed by a device frame.
+  struct Hearing {
+    // Of the channel's own sound, from its start; -1 when none of it came before. Once over, its
+    // end and the device's time since.
+    double ms;
+    bool over;  // its last frame came before, or it was stopped (ms -1 for one that never existed)
+  };
+  Hearing heardAt(ChannelId channel, uint64_t deviceFrame) const;
+  // Device frames mixed so far.
+  uint64_t deviceFrames() const { return deviceFrames_; }
+
   int playingCount() const;
   // True once the channel has played its sound to the end (or was stopped, or never existed).
   bool finished(ChannelId channel) const;
@@ -33,19 +51,32 @@ class AudioMixer {
   std::function<void(ChannelId, uint64_t requestedAt)> onFirstFrames;
 
  private:
+  // Device frames [deviceStart, deviceEnd) carried the channel's source frames [sourceStart,
+  // sourceEnd), both ends counted from the sound's start in 32.32 fixed point.
+  struct Stretch {
+    uint64_t deviceStart, deviceEnd, sourceStart, sourceEnd;
+  };
+  // Enough stretches to look back over a second of output even if every mix were cut short.
+  static constexpr size_t stretchCount = 128;
   struct Channel {
     ChannelId id;
     SoundPtr sound;
     uint64_t position;  // in source frames from the first frame not yet consumed, 32.32 fixed point
-    uint64_t consumed;  // frames of a sound in memory behind the position's origin
+    uint64_t consumed;  // source frames from the sound's start to the position's origin
     uint64_t step;      // source frames per device frame, 32.32
     uint64_t requestedAt;
     bool paused;
     bool sounded;
     bool done;
+    std::shared_ptr<std::array<Stretch, stretchCount>> stretches;  // a ring, made on the caller's thread
+    size_t stretchesKept;  // how many stretches were written, all told
+    uint64_t doneAtDevice;  // the device frame after its last one, once done
   };
-  // Mixes one channel into sum_; marks it done at its end.
-  void mixChannel(Channel& c, int frames);
+  // Mixes one channel into sum_ from device frame deviceFrames_; marks it done at its end and
+  // returns how many device frames carried its sound.
+  int mixChannel(Channel& c, int frames);
+  void remember(Channel& c, uint64_t sourceStart, int frames);
+  const Channel* find(ChannelId channel) const;
 
   int rate_;
   int channels_;
@@ -53,4 +84,5 @@ class AudioMixer {
   std::vector<Channel> active_;
   std::vector<int32_t> sum_;  // left and right of each device frame
   uint64_t underrunFrames_ = 0;
+  uint64_t deviceFrames_ = 0;
 };

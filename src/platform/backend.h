@@ -42,6 +42,8 @@ class Backend {
   virtual void stopChannel(ChannelId channel) = 0;
   // True once the channel has played to its end or was stopped.
   virtual bool channelFinished(ChannelId channel) = 0;
+  // What of the channel has been heard by now (sound.h).
+  virtual ChannelHearing channelHearing(ChannelId channel) = 0;
 
   // Sound capture (capture.h). A backend without it has no capture devices.
   virtual std::vector<std::string> captureDevices(std::string& error) {

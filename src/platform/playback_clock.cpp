@@ -1,5 +1,84 @@
 #include "platform/playback_clock.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/backend.h"
 #include "platform/clock.h"
 
-int32_t playbackMillis() { return millisecs(); }
+PlaybackClock::PlaybackClock(int32_t wallNow) : value_(wallNow), anchor_(wallNow), lastWall_(wallNow), shiftKnown_(true) {}
+
+void PlaybackClock::follow(int32_t wallNow) {
+  read(wallNow, -1, true);
+  anchor_ = value_;
+  shiftKnown_ = false;
+}
+
+int32_t PlaybackClock::read(int32_t wallNow, double heardMs, bool over) {
+  const double sinceLast = std::max(0, elapsedMillis(lastWall_, wallNow));
+  lastWall_ = wallNow;
+  // Where the clock would be now, less the wall clock; and how far past the sound it may go.
+  double limit;
+  if (over && heardMs < 0) {
+    // No sound followed (or it is gone): on with the wall clock from where the clock stands.
+    if (!shiftKnown_) shift_ = elapsedMillis(wallNow, value_);
+    shiftKnown_ = true;
+    limit = shift_;
+  } else {
+    const double heard = heardMs - offsetMs_;
+    if (heardMs < 0 || heard < 0) return value_;  // nothing of it heard yet
+    const double measured = elapsedMillis(wallNow, anchor_) + heard;
+    if (!shiftKnown_ || std::fabs(measured - shift_) > snapMs) {
+      shift_ = measured;  // a start, a gap, a seek: taken as it is
+    } else {
+      shift_ += (measured - shift_) * std::min(1.0, sinceLast / smoothingMs);
+    }
+    shiftKnown_ = true;
+    limit = std::min(shift_, measured + leadMs);
+  }
+  const double ahead = std::floor(elapsedMillis(value_, wallNow) + limit);
+  if (ahead > 0) value_ = static_cast<int32_t>(static_cast<uint32_t>(value_) + static_cast<uint32_t>(ahead));
+  return value_;
+}
+
+namespace {
+std::optional<PlaybackClock> sharedClock;
+ChannelId followed = 0;
+int32_t offsetMs = 0;
+
+PlaybackClock& theClock(int32_t wallNow) {
+  if (!sharedClock) {
+    sharedClock.emplace(wallNow);
+    sharedClock->setOffsetMs(offsetMs);
+  }
+  return *sharedClock;
+}
+}  // namespace
+
+int32_t playbackMillis() {
+  // The sound first, then the wall clock: a headless clock that moves on at each reading then
+  // gives both at the same moment.
+  const ChannelHearing heard = followed != 0 ? backend().channelHearing(followed) : ChannelHearing{-1, true};
+  const int32_t wall = millisecs();
+  return theClock(wall).read(wall, heard.ms, heard.over);
+}
+
+void followChannel(ChannelId channel) {
+  const ChannelHearing heard = followed != 0 ? backend().channelHearing(followed) : ChannelHearing{-1, true};
+  const int32_t wall = millisecs();
+  PlaybackClock& c = theClock(wall);
+  c.read(wall, heard.ms, heard.over);
+  followed = channel;
+  c.follow(wall);
+}
+
+void setOutputOffsetMs(int32_t ms) {
+  offsetMs = ms;
+  if (sharedClock) sharedClock->setOffsetMs(ms);
+}
+
+void resetPlaybackClock() {
+  sharedClock.reset();
+  followed = 0;
+}

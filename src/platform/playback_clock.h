@@ -1,8 +1,55 @@
 #pragma once
 // The clock the picture keeps time by. While a song plays, the picture follows the sound as it is
 // heard, not the wall clock: a gap in the sound holds the picture with it, and each song's beats
-// count from its own first sample. Without a song playing it is the millisecs clock.
+// count from its own first sample. Without a song playing it is the millisecs clock (moved on by
+// whatever the sound held it back).
+//
+// The channel it follows is the one that most recently started playing (playSound, or
+// resumeChannel of a cued one). From that moment the clock holds until the channel's first
+// sample is heard, then runs on with what of the channel is heard; once its last sample has been
+// heard it runs on with the wall clock again. It never runs backwards: where the sound's position
+// falls back (a seek back, a late estimate), the clock waits for it.
 #include <cstdint>
+
+#include "audio/sound_data.h"
 
 // Milliseconds on the millisecs scale (signed 32-bit, differences modulo 2^32).
 int32_t playbackMillis();
+
+// From now on the picture follows this channel's sound (sound.cpp calls it when a channel starts).
+void followChannel(ChannelId channel);
+
+// Forgets the channel followed and runs with the wall clock from the next reading (a new backend).
+void resetPlaybackClock();
+
+// The user's correction for the output device: the picture is shown that much later than the
+// sound is heard by the program's reckoning (negative: earlier). 0 until set.
+void setOutputOffsetMs(int32_t ms);
+
+// The clock itself, fed with readings: pure, so that its rules can be shown with made-up sounds.
+class PlaybackClock {
+ public:
+  // Jitter in the heard position below this is smoothed away; a jump beyond it is taken at once.
+  static constexpr double snapMs = 30;
+  // How fast the smoothing follows a steady difference.
+  static constexpr double smoothingMs = 200;
+  // How far the picture may run ahead of a sound that has stopped coming before it holds.
+  static constexpr double leadMs = 10;
+
+  explicit PlaybackClock(int32_t wallNow = 0);
+
+  // Follows a channel from wallNow on; the clock holds until its first sample is heard.
+  void follow(int32_t wallNow);
+  void setOffsetMs(int32_t ms) { offsetMs_ = ms; }
+  // The clock at wallNow, given what of the followed channel is heard by then (sound.h's
+  // ChannelHearing). Without a channel followed, pass -1 and over: the wall clock.
+  int32_t read(int32_t wallNow, double heardMs, bool over);
+
+ private:
+  int32_t value_;         // the last reading
+  int32_t anchor_;        // the reading at which the followed channel's sound starts
+  int32_t lastWall_;
+  double shift_ = 0;      // the clock less the wall clock, smoothed
+  bool shiftKnown_ = false;
+  int32_t offsetMs_ = 0;
+};

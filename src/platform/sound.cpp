@@ -2,6 +2,7 @@
 
 #include "audio/decoder.h"
 #include "platform/backend.h"
+#include "platform/playback_clock.h"
 
 SoundPtr loadSong(const std::string& path, std::string& error) {
   OpenedDecoder opened = openDecoder(path);
@@ -27,8 +28,20 @@ SoundPtr loadSound(const std::string& path, int /*flags: 0 plays once, the only 
   return loadSong(path, ignored);
 }
 
-ChannelId playSound(const SoundPtr& sound) { return backend().startChannel(sound, false); }
+ChannelId playSound(const SoundPtr& sound) {
+  const ChannelId channel = backend().startChannel(sound, false);
+  followChannel(channel);
+  return channel;
+}
 ChannelId cueSound(const SoundPtr& sound) { return backend().startChannel(sound, true); }
-void resumeChannel(ChannelId channel) { backend().resumeChannel(channel); }
+void resumeChannel(ChannelId channel) {
+  // Only a channel that starts here is followed: resuming after a pause goes on with the same one.
+  const ChannelHearing before = channelHearing(channel);
+  const bool starts = before.ms < 0 && !before.over;
+  backend().resumeChannel(channel);
+  if (starts) followChannel(channel);
+}
 void stopChannel(ChannelId channel) { backend().stopChannel(channel); }
 bool channelFinished(ChannelId channel) { return backend().channelFinished(channel); }
+ChannelHearing channelHearing(ChannelId channel) { return backend().channelHearing(channel); }
+double channelHeardMs(ChannelId channel) { return backend().channelHearing(channel).ms; }

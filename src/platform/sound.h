@@ -14,5 +14,17 @@ ChannelId playSound(const SoundPtr& sound);
 ChannelId cueSound(const SoundPtr& sound);
 void resumeChannel(ChannelId channel);
 void stopChannel(ChannelId channel);
+// How much of a channel's sound has been heard, in milliseconds of its own sound from its start:
+// counted by the channel's own sample position at what the listener hears now (what the output
+// has been handed, less what is still queued before the device and the device's and sound
+// server's latency), so a paused channel holds and a seeked one jumps with it. ms is -1 before its
+// first sample is heard; over once its last sample has been heard or it was stopped, after which
+// ms counts on with the device as if silence followed (-1 for a channel that never existed).
+struct ChannelHearing {
+  double ms;
+  bool over;
+};
+ChannelHearing channelHearing(ChannelId channel);
+double channelHeardMs(ChannelId channel);
 // True once the channel's sound has played to its end (or stopped early where the file is damaged).
 bool channelFinished(ChannelId channel);

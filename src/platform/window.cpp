@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +17,17 @@ std::string appTitle;
 namespace {
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
+bool markPending = false;
+
+// A white picture the size of the back buffer, made once per size.
+const Canvas& whiteMark(const Canvas& like) {
+  static std::unique_ptr<Canvas> white;
+  if (!white || white->width() != like.width() || white->height() != like.height()) {
+    white = std::make_unique<Canvas>(like.width(), like.height());
+    std::fill_n(white->pixels(), static_cast<size_t>(like.width()) * static_cast<size_t>(like.height()), 0xFFFFFFFFu);
+  }
+  return *white;
+}
 }  // namespace
 
 Canvas& currentCanvas() {
@@ -36,9 +48,12 @@ void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /
 void presentFrame() {
   Backend& b = backend();
   pacer.waitForSlot(b);
-  b.present(currentCanvas());
+  b.present(markPending ? whiteMark(currentCanvas()) : currentCanvas());
+  markPending = false;
   noteStartupMoment("first-frame");
 }
+
+void markNextFrame(bool on) { markPending = on; }
 
 void presentFrameNow() { backend().present(currentCanvas()); }
 

@@ -10,6 +10,9 @@ extern std::string appTitle;
 void openWindow(int width, int height, bool windowed, int refreshRate, int flags);
 // Shows the back buffer, paced to the refresh rate (16, 17, 17 ms); the back buffer keeps its picture.
 void presentFrame();
+// With on, the next frame presentFrame shows is all white instead of the back buffer, which keeps
+// its picture: a mark that a recording of the screen can find. Off takes back a mark not yet shown.
+void markNextFrame(bool on = true);
 // Shows the back buffer at once, outside the pacing (for a display that follows key presses).
 void presentFrameNow();
 void hidePointer();

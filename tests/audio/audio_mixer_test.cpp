@@ -1,10 +1,15 @@
 // The desktop's mixer: channels summed into the device's rate and channel count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_mixer.h"
+#include "audio/decoder.h"
 
 namespace {
 
@@ -93,4 +98,100 @@ TEST(AudioMixer, EmptyOrMissingSoundGivesASilentChannelOfItsOwn) {
   ChannelId b = mixer.start(makeSound(8000, 2, {}), true);
   EXPECT_NE(a, b);
   EXPECT_EQ(mixFrames(mixer, 1, 2), (std::vector<int16_t>{0, 0}));
+}
+
+TEST(AudioMixer, NamesTheChannelsSoundHeardAtEachDeviceFrame) {
+  // A 500 Hz sound of 300 frames (600 ms) on a 1000 Hz device: cued for the first 100 device
+  // frames, then played in two calls of different sizes to its end at device frame 700.
+  AudioMixer mixer(1000, 1);
+  const ChannelId song = mixer.start(makeSound(500, 1, std::vector<int16_t>(300, 1)), true);
+  mixFrames(mixer, 100, 1);
+  mixer.resume(song);
+  mixFrames(mixer, 250, 1);
+  mixFrames(mixer, 450, 1);
+  struct Case {
+    uint64_t deviceFrame;
+    double ms;
+    bool over;
+  };
+  for (const Case& c : std::vector<Case>{{0, -1, false},
+                                          {99, -1, false},
+                                          {100, 0, false},
+                                          {101, 1, false},
+                                          {350, 250, false},
+                                          {600, 500, false},
+                                          {699, 599, false},
+                                          {700, 600, true},
+                                          {800, 700, true}}) {  // on as silence after the end
+    SCOPED_TRACE(c.deviceFrame);
+    const AudioMixer::Hearing h = mixer.heardAt(song, c.deviceFrame);
+    EXPECT_DOUBLE_EQ(h.ms, c.ms);
+    EXPECT_EQ(h.over, c.over);
+  }
+  EXPECT_TRUE(mixer.heardAt(song + 1, 0).over) << "a channel that never existed";
+}
+
+// Gives its first frames at once, then nothing more until released, then the end.
+class GatedDecoder : public Decoder {
+ public:
+  explicit GatedDecoder(long firstFrames) : left_(firstFrames) {
+    rate_ = 1000;
+    channels_ = 1;
+  }
+  long read(float* out, long frames) override {
+    if (left_ == 0) {
+      std::unique_lock lock(mutex_);
+      opened_.wait(lock, [this] { return open_; });
+      return 0;
+    }
+    const long n = std::min(frames, left_);
+    std::fill(out, out + n, 0.5f);
+    left_ -= n;
+    return n;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  long left_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+TEST(AudioMixer, HeardPositionHoldsWhileTheChannelWaitsForItsDecoderAndEndsWhereItStops) {
+  auto owned = std::make_unique<GatedDecoder>(100);
+  GatedDecoder* decoder = owned.get();
+  auto sound = std::make_shared<Sound>();
+  sound->stream = StreamSource::start(std::move(owned));  // reads the first 100 frames here
+  ASSERT_TRUE(sound->stream);
+  const std::unique_ptr<GatedDecoder, void (*)(GatedDecoder*)> releaseAtEnd(decoder,
+                                                                           [](GatedDecoder* d) { d->release(); });
+  sound->rate = 1000;
+  sound->channels = 1;
+  AudioMixer mixer(1000, 1);
+  const ChannelId song = mixer.start(sound, false);
+  mixFrames(mixer, 200, 1);  // 99 frames sound, then the channel waits for the frame after them
+  EXPECT_DOUBLE_EQ(mixer.heardAt(song, 50).ms, 50);
+  EXPECT_DOUBLE_EQ(mixer.heardAt(song, 150).ms, 99) << "holds while the decoder is behind";
+  EXPECT_FALSE(mixer.heardAt(song, 199).over);
+  decoder->release();
+  for (int i = 0; i < 20000 && !sound->stream->ended(); ++i) std::this_thread::yield();
+  ASSERT_TRUE(sound->stream->ended());
+  mixFrames(mixer, 10, 1);  // the last frame, from device frame 200 on
+  EXPECT_DOUBLE_EQ(mixer.heardAt(song, 200).ms, 99) << "goes on where it stopped";
+  EXPECT_TRUE(mixer.heardAt(song, 201).over);
+
+  AudioMixer other(1000, 1);
+  const ChannelId stopped = other.start(makeSound(1000, 1, std::vector<int16_t>(2000, 1)), false);
+  mixFrames(other, 50, 1);
+  other.stop(stopped);
+  mixFrames(other, 50, 1);
+  EXPECT_DOUBLE_EQ(other.heardAt(stopped, 49).ms, 49);
+  EXPECT_FALSE(other.heardAt(stopped, 49).over);
+  EXPECT_TRUE(other.heardAt(stopped, 50).over) << "over once its stop is heard";
+  EXPECT_DOUBLE_EQ(other.heardAt(stopped, 90).ms, 90) << "then on as silence";
 }

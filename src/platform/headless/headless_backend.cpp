@@ -1,6 +1,5 @@
 #include "platform/headless/headless_backend.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/canvas/canvas.h"
@@ -223,4 +222,13 @@ std::optional<int> HeadlessRun::run(const std::function<void()>& program) {
     return ended.status;
   }
   return std::nullopt;
+}
+
+ChannelHearing HeadlessBackend::channelHearing(ChannelId id) {
+  Channel* c = channel(id);
+  if (c == nullptr || c->stopped || !c->sound || c->sound->rate <= 0) return {-1, true};
+  if (!c->startedAt) return {-1, false};
+  const int64_t since = static_cast<uint32_t>(now_) - static_cast<uint32_t>(*c->startedAt);
+  const int64_t frames = c->sound->lengthFrames();
+  return {static_cast<double>(since), frames < 0 || since >= frames * 1000 / c->sound->rate};
 }

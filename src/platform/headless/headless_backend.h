@@ -116,6 +116,8 @@ class HeadlessBackend : public Backend {
   void stopChannel(ChannelId channel) override;
   // A channel plays on the virtual clock for its sound's length (at once over when unknown).
   bool channelFinished(ChannelId channel) override;
+  // Exactly the virtual time since it started: no latency.
+  ChannelHearing channelHearing(ChannelId channel) override;
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;

@@ -1,9 +1,27 @@
 #include "platform/sdl/audio_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/program_name.h"
+
+namespace {
+bool isFileLikeDriver(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return name == "disk" || name == "dummy";
+}
+
+// Frames the driver still holds when it calls for the next buffer. SDL's disk and dummy drivers
+// take each buffer as it is handed over and then wait for its length: nothing is queued. The
+// others (PulseAudio, PipeWire, ALSA) ask for a buffer once the one before has gone into the
+// server's or the card's queue, which holds about one more buffer behind the one playing: two
+// buffers, as ffplay also reckons for SDL.
+double queuedFrames(const char* driver, int bufferFrames) {
+  return isFileLikeDriver(driver) ? 0 : 2.0 * bufferFrames;
+}
+}  // namespace
 
 AudioOutput::AudioOutput() {
   // KALVORA_AUDIO_LATENCY=1 reports, per channel, how long its first samples took to reach the device,
@@ -24,7 +42,7 @@ void AudioOutput::open(int rate) {
   want.freq = rate > 0 ? rate : 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = requestedBufferFrames;
+  want.samples = isFileLikeDriver(SDL_GetCurrentAudioDriver()) ? requestedBufferFrames : serverBufferFrames;
   want.callback = &AudioOutput::callback;
   want.userdata = this;
   // The device may pick its own rate and speaker count (the mixer converts); the format and the
@@ -37,6 +55,7 @@ void AudioOutput::open(int rate) {
     return;
   }
   mixer_ = std::make_unique<AudioMixer>(spec_.freq, spec_.channels);
+  queuedAtCallback_ = queuedFrames(SDL_GetCurrentAudioDriver(), spec_.samples);
   mixer_->onFirstFrames = [this](ChannelId, uint64_t requestedAt) {
     firstSounded_ = true;
     firstRequestedAt_ = requestedAt;
@@ -48,6 +67,8 @@ void AudioOutput::open(int rate) {
 void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
   auto* out = static_cast<AudioOutput*>(self);
   int frames = bytes / static_cast<int>(sizeof(int16_t) * out->spec_.channels);
+  out->callbackAt_ = SDL_GetPerformanceCounter();
+  out->framesBeforeCallback_ = out->mixer_->deviceFrames();
   out->firstSounded_ = false;
   out->mixer_->mix(reinterpret_cast<int16_t*>(stream), frames);
   out->framesHanded_.fetch_add(static_cast<uint64_t>(frames));
@@ -82,6 +103,22 @@ void AudioOutput::stop(ChannelId channel) {
   SDL_LockAudioDevice(device_);
   mixer_->stop(channel);
   SDL_UnlockAudioDevice(device_);
+}
+
+AudioMixer::Hearing AudioOutput::hearing(ChannelId channel) {
+  if (state_ != State::open) return {-1, true};
+  SDL_LockAudioDevice(device_);
+  // The frame heard when the latest callback was called, moved on at the device's rate since,
+  // but never past what has been handed over: a device left waiting plays nothing new.
+  const double since = static_cast<double>(SDL_GetPerformanceCounter() - callbackAt_) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+  const double handed = static_cast<double>(mixer_->deviceFrames());
+  const double heard =
+      std::min(static_cast<double>(framesBeforeCallback_) - queuedAtCallback_ + since * spec_.freq, handed);
+  const AudioMixer::Hearing h = callbackAt_ == 0 || heard < 0 ? AudioMixer::Hearing{-1, mixer_->finished(channel)}
+                                                              : mixer_->heardAt(channel, static_cast<uint64_t>(heard));
+  SDL_UnlockAudioDevice(device_);
+  return h;
 }
 
 bool AudioOutput::finished(ChannelId channel) {

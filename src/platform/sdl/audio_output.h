@@ -10,7 +10,12 @@
 
 class AudioOutput {
  public:
+  // Frames per callback. A sound server (PulseAudio, PipeWire) or a card gets the deeper buffer,
+  // about 46 ms at 44.1 kHz as ffplay asks for: the picture follows the sound as heard, so depth
+  // no longer costs sync, and a loaded machine needs it to keep the sound free of gaps. SDL's
+  // disk and dummy drivers, which tests use, keep the small one.
   static constexpr int requestedBufferFrames = 512;
+  static constexpr int serverBufferFrames = 2048;
 
   AudioOutput();
   ~AudioOutput();
@@ -32,6 +37,11 @@ class AudioOutput {
   double lastLatencyMs() const { return lastLatencyUs_.load() / 1000.0; }
   // Device frames the callback has filled so far, sound or silence.
   uint64_t framesHanded() const { return framesHanded_.load(); }
+  // What of the channel is heard now (sound.h).
+  AudioMixer::Hearing hearing(ChannelId channel);
+  // Device frames handed over but not yet heard when the callback is called: what the device (or
+  // sound server) still holds, and its own latency.
+  double queuedFramesAtCallback() const { return queuedAtCallback_; }
 
  private:
   enum class State { closed, open, silent };
@@ -49,4 +59,9 @@ class AudioOutput {
   std::atomic<uint64_t> framesHanded_{0};
   uint64_t firstRequestedAt_ = 0;
   bool firstSounded_ = false;
+  // The latest callback: when it was called, and how many frames had been handed before it.
+  // Written by the audio thread, read with the device locked.
+  uint64_t callbackAt_ = 0;
+  uint64_t framesBeforeCallback_ = 0;
+  double queuedAtCallback_ = 0;
 };

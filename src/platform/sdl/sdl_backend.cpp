@@ -243,6 +243,11 @@ void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
 void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
 bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
+ChannelHearing SdlBackend::channelHearing(ChannelId channel) {
+  const AudioMixer::Hearing h = audio_.hearing(channel);
+  return {h.ms, h.over};
+}
+
 std::vector<std::string> SdlBackend::captureDevices(std::string& error) { return capture_.devices(error); }
 
 bool SdlBackend::startCapture(const std::string& device, CaptureSink sink, std::string& error) {

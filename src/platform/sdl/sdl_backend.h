@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
   void resumeChannel(ChannelId channel) override;
   void stopChannel(ChannelId channel) override;
   bool channelFinished(ChannelId channel) override;
+  ChannelHearing channelHearing(ChannelId channel) override;
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
