@@ -7,7 +7,6 @@
 #include "app/beat_player.h"
 #include "app/load_steps.h"
 #include "app/program.h"
-#include "images/screen.h"
 #include "app/song_paths.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"
@@ -36,7 +35,7 @@ bool scheduleFor(const std::string& song, const Sound& sound, BeatSchedule& sche
 
 // Waits, keeping the last picture, until the music has ended; Escape or a close request end the
 // program as in the idle loop.
-void waitForMusicEnd(ChannelId channel) {
+void waitForMusicEnd(ChannelId channel, const TimerPtr& frameTimer) {
   while (!channelFinished(channel)) {
     waitTimer(frameTimer);
     if (keyDown(vkEscape)) endProgram();
@@ -78,28 +77,27 @@ bool playSong(Animator& animator, const std::string& song, bool carryPicture, bo
   UpToTheDamage painter(animator, *sound, channel);
   BeatPlayer(std::move(schedule)).playBeats(painter, carryPicture);
   if (sound->stream && sound->stream->damaged()) {
-    waitForMusicEnd(channel);
+    waitForMusicEnd(channel, animator.frameTimer());
     tellUnplayable(song, "the file is damaged partway; it was played up to the damage");
   } else if (!last) {
-    waitForMusicEnd(channel);
+    waitForMusicEnd(channel, animator.frameTimer());
   }
   return true;
 }
 }  // namespace
 
 void playSongs(const std::vector<std::string>& songs) {
-  startUp();
-  Animator animator;
+  Animator animator = startUp();
   bool anyPlayed = false;
   for (size_t k = 0; k < songs.size(); ++k) {
     if (playSong(animator, songs[k], anyPlayed, k + 1 == songs.size())) anyPlayed = true;
   }
   if (!anyPlayed) endProgramWithStatus(1);
-  idleLoop();
+  idleLoop(animator.frameTimer());
 }
 
 void recordAndPlay(const std::string& song) {
-  startUp();
+  Animator animator = startUp();
   Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
   // The song starts again from its beginning, together with the first recorded beat, in the
   // window the animation is made for.
@@ -109,10 +107,9 @@ void recordAndPlay(const std::string& song) {
   SoundPtr sound = loadSong(recording.musicPath, error);
   if (sound) {
     playSound(sound);
-    Animator animator;
     BeatPlayer(std::move(recording.schedule)).playBeats(animator);
   } else {
     tellUnplayable(recording.musicPath, error);
   }
-  idleLoop();
+  idleLoop(animator.frameTimer());
 }

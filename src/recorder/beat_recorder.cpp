@@ -30,7 +30,6 @@ BeatSchedule scheduleOf(const std::vector<TBeatInfo>& recordedBeats) {
   return schedule;
 }
 
-const char* const musicFileFilter = "Sounddateien:ogg,oga,opus,flac,mp3,wav";
 
 namespace {
 struct InfoLine {

@@ -10,7 +10,6 @@
 #include "app/program.h"
 #include "app/program_files.h"
 #include "app/song_playlist.h"
-#include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
@@ -35,8 +34,8 @@ TEST(StartUp, VeilIndexIsTheFirstDrawOfTheGeneratorSeededFromTheClock) {
   for (int32_t start : {0, 1, 12345, -7, INT32_MAX}) {
     SCOPED_TRACE(start);
     HeadlessRun run(start);
-    EXPECT_EQ(run.run(startUp), std::nullopt);
-    int32_t veil = veilIndex;
+    int32_t veil = 0;
+    EXPECT_EQ(run.run([&] { veil = startUp().veilIndex(); }), std::nullopt);
     seedRandom(start);
     EXPECT_EQ(veil, randInt(1, 6));
     EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}}));
@@ -104,12 +103,12 @@ TEST(IdleLoop, EndsNormallyWithinOneTimerTickOfEscapeOrACloseRequest) {
       if (trigger == closeDuringStartUp) run->closeAt(2000);
       int32_t when = 0;
       auto status = run.run([&] {
-        startUp();
+        const Animator animator = startUp();
         when = millisecs() + 500 + offset;
         if (trigger == escapeHeld) run->keyDownAt(when, vkEscape);
         if (trigger == closeRequest) run->closeAt(when);
         if (trigger == closeDuringStartUp) when = millisecs();
-        idleLoop();
+        idleLoop(animator.frameTimer());
       });
       EXPECT_EQ(status, std::nullopt);
       EXPECT_GE(elapsedMillis(when, millisecs()), 0);
