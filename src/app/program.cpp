@@ -3,7 +3,6 @@
 #include "animation/animator.h"
 #include "app/beat_player.h"
 #include "app/beat_script.h"
-#include "app/song_playlist.h"
 #include "images/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -60,9 +59,7 @@ void idleLoop(const TimerPtr& frameTimer) {
   }
 }
 
-void runProgram(bool playOnly) {
-  // The recorder plays the song just recorded, not the bundled one.
-  if (!playOnly) return recordAndPlay("");
+void runProgram() {
   Animator animator = startUp();
   playBeats(animator);
   idleLoop(animator.frameTimer());

@@ -1,5 +1,5 @@
 #pragma once
-// The program's entry: start-up, recording (unless playOnly), playback, then the idle loop.
+// The described program: start-up, the bundled song's beats, then the idle loop.
 #include "animation/animator.h"
 #include "platform/clock.h"
 
@@ -16,4 +16,4 @@ void openPlaybackWindow();
 void playBeats(Animator& animator);
 // Waits on the frame timer until Escape is held or a close request comes.
 void idleLoop(const TimerPtr& frameTimer);
-void runProgram(bool playOnly);
+void runProgram();

@@ -7,14 +7,13 @@
 #include "app/beat_player.h"
 #include "app/load_steps.h"
 #include "app/program.h"
-#include "app/song_paths.h"
+#include "schedule/script_path.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/regular_file.h"
 #include "platform/sound.h"
-#include "recorder/beat_recorder.h"
 
 namespace {
 // The hand-made beat script beside the song when there is one, else the automatic one.
@@ -93,23 +92,5 @@ void playSongs(const std::vector<std::string>& songs) {
     if (playSong(animator, songs[k], anyPlayed, k + 1 == songs.size())) anyPlayed = true;
   }
   if (!anyPlayed) endProgramWithStatus(1);
-  idleLoop(animator.frameTimer());
-}
-
-void recordAndPlay(const std::string& song) {
-  Animator animator = startUp();
-  Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
-  // The song starts again from its beginning, together with the first recorded beat, in the
-  // window the animation is made for.
-  stopChannel(recording.channel);
-  openPlaybackWindow();
-  std::string error;
-  SoundPtr sound = loadSong(recording.musicPath, error);
-  if (sound) {
-    playSound(sound);
-    BeatPlayer(std::move(recording.schedule)).playBeats(animator);
-  } else {
-    tellUnplayable(recording.musicPath, error);
-  }
   idleLoop(animator.frameTimer());
 }

@@ -1,6 +1,6 @@
 #include "recorder/beat_recorder.h"
 
-#include "app/song_paths.h"
+#include "schedule/script_path.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
