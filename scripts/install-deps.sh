@@ -12,6 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
+  libtag1-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 run apt-get update

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace oggtest {
@@ -19,7 +21,9 @@ inline Signal sine(double hz, int rate, float amplitude = 0.5f) {
   };
 }
 
-inline std::vector<uint8_t> encode(int rate, int channels, long frames, const Signal& signal) {
+// tags: the Vorbis comments (name, value) the file carries, in this order.
+inline std::vector<uint8_t> encode(int rate, int channels, long frames, const Signal& signal,
+                                   const std::vector<std::pair<std::string, std::string>>& tags = {}) {
   std::vector<uint8_t> out;
   auto append = [&](const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -30,6 +34,7 @@ inline std::vector<uint8_t> encode(int rate, int channels, long frames, const Si
   if (vorbis_encode_init_vbr(&vi, channels, rate, 0.3f) != 0) std::abort();
   vorbis_comment vc;
   vorbis_comment_init(&vc);
+  for (const auto& [name, value] : tags) vorbis_comment_add_tag(&vc, name.c_str(), value.c_str());
   vorbis_dsp_state vd;
   vorbis_analysis_init(&vd, &vi);
   vorbis_block vb;
