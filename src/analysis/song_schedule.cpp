@@ -7,6 +7,7 @@
 #include "analysis/bars.h"
 #include "analysis/beat_features.h"
 #include "analysis/painting_choices.h"
+#include "analysis/painting_looks.h"
 #include "analysis/sections.h"
 
 namespace {
@@ -25,6 +26,31 @@ std::vector<BeatSpan> beatSpans(const BeatAnalysis& analysis) {
   const double end = analysis.duration > last ? std::min(analysis.duration, last + period) : last + period;
   spans.push_back({last, end});
   return spans;
+}
+
+// Music before the first beat that lasts longer than this many beats is an intro without a clear
+// beat: it gets calm beats of its own rather than one long beat, which would paint a single slow
+// stroke for all of it.
+constexpr double longestLeadInBeats = 1.5;
+// The calm beats' look changes every this many beats.
+constexpr size_t calmBeatsPerLook = 4;
+
+// The intro from 0 to `leadIn` seconds as calm beats about `period` long, ending exactly where
+// the first beat starts; the first starts a section.
+BeatSchedule calmIntro(double leadIn, double period) {
+  const looks::Choices calm = looks::choicesFor(Intensity::calm);
+  const auto count = static_cast<size_t>(std::max(1.0, std::round(leadIn / period)));
+  BeatSchedule intro;
+  int64_t previous = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const int64_t end = std::llround(leadIn * 1000.0 * static_cast<double>(k + 1) / static_cast<double>(count));
+    const size_t look = k / calmBeatsPerLook;
+    const uint8_t kind = calm.kinds[0][look % 2];
+    const uint8_t brush = calm.brushes[0][look % calm.brushes[0].size()];
+    intro.push_back({k == 0 ? sectionStartMark : uint8_t{0}, static_cast<int32_t>(end - previous), kind, brush});
+    previous = end;
+  }
+  return intro;
 }
 
 std::vector<double> attackTimes(const BeatAnalysis& analysis) {
@@ -71,5 +97,12 @@ BeatSchedule scheduleFromAnalysis(const BeatAnalysis& analysis, std::span<const 
   const std::vector<BeatFeatures> features = describeBeats(spans, levels, frameSeconds, attacks);
   const std::vector<size_t> bars = barStarts(features.size(), downbeatPhase(features));
   const std::vector<Section> sections = findSections(describeBars(features, bars));
-  return choosePaintings(analysis.beats.front(), spans, features, bars, sections);
+  const double leadIn = analysis.beats.front();
+  const double period = std::clamp(spans.front().end - spans.front().start, 0.3, 1.2);
+  if (leadIn <= longestLeadInBeats * period) return choosePaintings(leadIn, spans, features, bars, sections);
+  // The first beat then starts the first section on a veil of its own.
+  BeatSchedule schedule = calmIntro(leadIn, period);
+  const BeatSchedule rest = choosePaintings(0, spans, features, bars, sections);
+  schedule.insert(schedule.end(), rest.begin(), rest.end());
+  return schedule;
 }

@@ -16,7 +16,10 @@ BeatSchedule steadySchedule(int64_t songMillis) {
 }  // namespace
 
 BeatSchedule automaticScheduleFor(const std::string& songPath, int64_t songMillis) {
-  ScheduleResult made = cachedSongSchedule(songPath);
+  return scheduleOrSteady(cachedSongSchedule(songPath), songPath, songMillis);
+}
+
+BeatSchedule scheduleOrSteady(ScheduleResult made, const std::string& songPath, int64_t songMillis) {
   if (made.error.empty() && !made.schedule.empty()) return std::move(made.schedule);
   // The song plays (it was decoded for playing), so its analysis failing must not stop it.
   if (!made.error.empty()) std::fprintf(stderr, "kalvora: no beats found in '%s': %s\n", songPath.c_str(), made.error.c_str());

@@ -17,14 +17,16 @@ int32_t later(int32_t time, int32_t ms) {  // modulo 2^32
 }  // namespace
 
 BeatPlayer::BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock)
-    : schedule_(std::move(schedule)), clock_(std::move(clock)) {
-  // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
-  // new veil every 16 beats.
-  sectionMarks_ = std::any_of(schedule_.begin(), schedule_.end(),
-                              [](const BeatRecord& beat) { return beat.fullVariety == sectionStartMark; });
-}
+    : schedule_(std::move(schedule)), sectionMarks_(marksSections()), clock_(std::move(clock)) {}
 
 BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), playbackMillis) {}
+
+// A schedule made from the song's shape marks where its sections start; a hand-made one gets a
+// new veil every 16 beats.
+bool BeatPlayer::marksSections() const {
+  return std::any_of(schedule_.begin(), schedule_.end(),
+                     [](const BeatRecord& beat) { return beat.fullVariety == sectionStartMark; });
+}
 
 bool BeatPlayer::startsVeil(size_t i) const {
   return sectionMarks_ ? i == 0 || schedule_[i].fullVariety == sectionStartMark : i % 16 == 0;
@@ -33,7 +35,9 @@ bool BeatPlayer::startsVeil(size_t i) const {
 void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
   int32_t ended = clock_();    // the music started right before beat 0
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
-  for (size_t i = 0; i < schedule_.size(); ++i) {
+  for (size_t i = 0;; ++i) {
+    if (update_ && update_(i, schedule_)) sectionMarks_ = marksSections();
+    if (i >= schedule_.size()) break;
     const BeatRecord& beat = schedule_[i];
     // Each beat counts from where the one before should have ended, so lateness never adds up
     // and the picture stays with the music. The clock reading that ended the previous beat is

@@ -19,6 +19,14 @@ class BeatPlayer {
   // with carryPicture the first beat paints over the picture left before it, with a new veil.
   void playBeats(BeatPainter& painter, bool carryPicture = false);
 
+  // Asked before each beat with the index of the beat about to start and the schedule being
+  // played: it may change the records from that index on (never those before), and then returns
+  // true. A schedule that comes while the song plays takes over this way.
+  using ScheduleUpdate = std::function<bool(size_t next, BeatSchedule& schedule)>;
+  void setScheduleUpdate(ScheduleUpdate update) { update_ = std::move(update); }
+  // The schedule as played so far (with what updates made of it).
+  const BeatSchedule& schedule() const { return schedule_; }
+
   // How much longer than its duration the last beat played took (negative: less).
   int32_t beatOverrun() const { return beatOverrun_; }
 
@@ -30,11 +38,13 @@ class BeatPlayer {
   bool drawFrameAt(Animator& animator, int32_t now);
 
  private:
+  bool marksSections() const;
   bool startsVeil(size_t beat) const;
 
   BeatSchedule schedule_;
   bool sectionMarks_;
   std::function<int32_t()> clock_;
+  ScheduleUpdate update_;
   int32_t beatOverrun_ = 0;
 
   // Where drawFrameAt stands.

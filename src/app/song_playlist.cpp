@@ -1,41 +1,45 @@
 #include "app/song_playlist.h"
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "animation/animator.h"
-#include "app/automatic_schedule.h"
 #include "app/beat_player.h"
-#include "app/load_steps.h"
+#include "app/prepared_song.h"
 #include "app/program.h"
-#include "schedule/script_path.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
-#include "platform/regular_file.h"
 #include "platform/sound.h"
+#include "platform/startup_log.h"
 
 namespace {
-// The hand-made beat script beside the song when there is one, else the automatic one.
-bool scheduleFor(const std::string& song, const Sound& sound, BeatSchedule& schedule) {
-  const std::string scriptPath = scriptPathBeside(song);
-  if (!isRegularFile(scriptPath)) {
-    const int64_t frames = sound.lengthFrames();
-    schedule = automaticScheduleFor(song, frames > 0 ? frames * 1000 / sound.rate : 0);
-    return true;
+// Waits until the song is ready to start; Escape or a close request end the program meanwhile,
+// as in a frame loop.
+void waitUntilReady(PreparedSong& song) {
+  while (!song.ready(std::chrono::milliseconds(10))) {
+    if (keyDown(vkEscape)) endProgram();
+    if (closeRequested()) endProgram();
   }
-  if (readBeatSchedule(scriptPath, schedule) == ScriptReadError::none) return true;
+}
+
+// Tells that the script beside a song cannot be read; the song is skipped.
+void tellDamagedScript(const std::string& scriptPath) {
   std::fprintf(stderr, "kalvora: cannot read the beat script '%s': it ends inside a block or cannot be opened\n",
                scriptPath.c_str());
   std::fflush(stderr);
   notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
-  return false;
 }
 
 // Waits, keeping the last picture, until the music has ended; Escape or a close request end the
 // program as in the idle loop.
-void waitForMusicEnd(ChannelId channel, const TimerPtr& frameTimer) {
+void waitForMusicEnd(ChannelId channel, const TimerPtr& frameTimer, const std::function<void()>& meanwhile) {
   while (!channelFinished(channel)) {
+    meanwhile();
     waitTimer(frameTimer);
     if (keyDown(vkEscape)) endProgram();
     if (closeRequested()) endProgram();
@@ -62,34 +66,57 @@ class UpToTheDamage : public BeatPainter {
   ChannelId channel_;
 };
 
-// Plays the song, or tells why not; false when it could not be played.
-bool playSong(Animator& animator, const std::string& song, bool carryPicture, bool last) {
-  std::string error;
-  SoundPtr sound = loadSong(song, error);
+// Plays the song, or tells why not; false when it could not be played. `meanwhile` is called
+// before every beat and while the music rings out.
+bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool last,
+              const std::function<void()>& meanwhile) {
+  waitUntilReady(song);
+  noteStartupMoment("song-ready");
+  SoundPtr sound = song.sound();
   if (!sound) {
-    tellUnplayable(song, error);
+    tellUnplayable(song.path(), song.error());
     return false;
   }
-  BeatSchedule schedule;
-  if (!scheduleFor(song, *sound, schedule)) return false;
+  std::optional<BeatSchedule> schedule = song.firstSchedule();
+  if (!schedule) {
+    tellDamagedScript(song.scriptPath());
+    return false;
+  }
   const ChannelId channel = playSound(sound);
+  noteStartupMoment("music-started");
   UpToTheDamage painter(animator, *sound, channel);
-  BeatPlayer(std::move(schedule)).playBeats(painter, carryPicture);
+  BeatPlayer player(std::move(*schedule));
+  // The whole song's schedule, when it comes while the song plays, takes over at its next section.
+  player.setScheduleUpdate([&](size_t next, BeatSchedule& playing) {
+    meanwhile();
+    return song.takeOver(next, playing);
+  });
+  player.playBeats(painter, carryPicture);
   if (sound->stream && sound->stream->damaged()) {
-    waitForMusicEnd(channel, animator.frameTimer());
-    tellUnplayable(song, "the file is damaged partway; it was played up to the damage");
+    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
+    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
   } else if (!last) {
-    waitForMusicEnd(channel, animator.frameTimer());
+    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
   }
   return true;
 }
 }  // namespace
 
 void playSongs(const std::vector<std::string>& songs) {
+  // The first song is made ready while start-up makes the images.
+  std::unique_ptr<PreparedSong> next = songs.empty() ? nullptr : std::make_unique<PreparedSong>(songs.front());
   Animator animator = startUp();
   bool anyPlayed = false;
   for (size_t k = 0; k < songs.size(); ++k) {
-    if (playSong(animator, songs[k], anyPlayed, k + 1 == songs.size())) anyPlayed = true;
+    std::unique_ptr<PreparedSong> current = std::move(next);
+    // The next song is opened and analysed once this one's work is done, so that the two do not
+    // share the processor.
+    const auto prepareNext = [&] {
+      if (!next && k + 1 < songs.size() && current->finished()) next = std::make_unique<PreparedSong>(songs[k + 1]);
+    };
+    if (playSong(animator, *current, anyPlayed, k + 1 == songs.size(), prepareNext)) anyPlayed = true;
+    current.reset();
+    if (!next && k + 1 < songs.size()) next = std::make_unique<PreparedSong>(songs[k + 1]);
   }
   if (!anyPlayed) endProgramWithStatus(1);
   idleLoop(animator.frameTimer());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -24,13 +25,15 @@ std::string hex(const unsigned char* bytes, size_t count) {
   return out;
 }
 
-std::optional<std::string> sha256OfFile(const std::string& path) {
+// None as well when `stopWanted` says so between two megabytes.
+std::optional<std::string> sha256OfFile(const std::string& path, const std::function<bool()>& stopWanted = {}) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
   if (!file) return std::nullopt;
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
   std::vector<unsigned char> buffer(1 << 20);
   while (size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get())) {
+    if (stopWanted && stopWanted()) return std::nullopt;
     if (EVP_DigestUpdate(context.get(), buffer.data(), n) != 1) return std::nullopt;
   }
   if (std::ferror(file.get())) return std::nullopt;
@@ -66,20 +69,30 @@ std::optional<std::string> cacheFolder() {
   return std::nullopt;
 }
 
-std::optional<std::string> cacheFileName(const std::string& songPath) {
-  const std::optional<std::string> digest = sha256OfFile(songPath);
+namespace {
+std::optional<std::string> cacheFileName(const std::string& songPath, const std::function<bool()>& stopWanted) {
+  const std::optional<std::string> digest = sha256OfFile(songPath, stopWanted);
   if (!digest) return std::nullopt;
   return *digest + "-v" + std::to_string(analyserVersion) + ".script";
 }
+}  // namespace
+
+std::optional<std::string> cacheFileName(const std::string& songPath) { return cacheFileName(songPath, {}); }
 
 ScheduleResult cachedSongSchedule(const std::string& songPath, const ProgressReport& progress) {
+  AnalysisWatch watch;
+  watch.progress = progress;
+  return cachedSongSchedule(songPath, watch);
+}
+
+ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWatch& watch) {
   const std::optional<std::string> folder = cacheFolder();
-  const std::optional<std::string> name = folder ? cacheFileName(songPath) : std::nullopt;
+  const std::optional<std::string> name = folder ? cacheFileName(songPath, watch.stopWanted) : std::nullopt;
   const std::string entry = name ? *folder + "/" + *name : std::string();
   if (!entry.empty()) {
     if (std::optional<BeatSchedule> kept = readScheduleFile(entry)) return {std::move(*kept), {}};
   }
-  ScheduleResult result = analyseSongFile(songPath, progress);
+  ScheduleResult result = analyseSongFile(songPath, watch);
   if (result.error.empty() && !entry.empty() && !result.schedule.empty()) {
     makeFolders(*folder);
     replaceFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time

@@ -16,5 +16,6 @@ std::optional<std::string> cacheFolder();
 std::optional<std::string> cacheFileName(const std::string& songPath);
 
 // The song's schedule: from the cache when it holds a sound one, otherwise analysed and then
-// kept there.
+// kept there. Only a whole song's schedule is kept: never the opening's, nor a stopped analysis.
 ScheduleResult cachedSongSchedule(const std::string& songPath, const ProgressReport& progress = {});
+ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWatch& watch);

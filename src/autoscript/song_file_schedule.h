@@ -7,10 +7,23 @@
 
 struct ScheduleResult {
   BeatSchedule schedule;
-  std::string error;  // empty on success; otherwise one line for the user, in English
+  std::string error;     // empty on success; otherwise one line for the user, in English
+  bool stopped = false;  // the analysis was stopped before its end (no schedule, no error)
 };
 
 // Told how far the analysis has come, 0 to 1, now and then.
 using ProgressReport = std::function<void(double fraction)>;
 
+// What an analysis that runs beside the player is told and tells on its way.
+struct AnalysisWatch {
+  ProgressReport progress;
+  // Asked between blocks of samples (a few milliseconds of work each): true stops the analysis.
+  std::function<bool()> stopWanted;
+  // When the song is longer than `openingSeconds`, `opening` is handed the schedule of its first
+  // `openingSeconds` as soon as they are analysed, while the analysis goes on with the rest.
+  double openingSeconds = 0;
+  std::function<void(BeatSchedule)> opening;
+};
+
 ScheduleResult analyseSongFile(const std::string& path, const ProgressReport& progress = {});
+ScheduleResult analyseSongFile(const std::string& path, const AnalysisWatch& watch);

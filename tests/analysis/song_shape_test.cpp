@@ -160,3 +160,29 @@ TEST(SongShape, TheBundledSongShowsEveryKindAndEveryBrush) {
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(brushes, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 }
+
+TEST(SongShape, AnIntroWithoutABeatIsPaintedAsCalmShortBeats) {
+  // Ten seconds of soft noise, then drums at 120 BPM.
+  constexpr double rate = 44100;
+  std::vector<float> samples(static_cast<size_t>(10 * rate));
+  uint32_t seed = 1;
+  for (float& s : samples) {
+    seed = seed * 1664525u + 1013904223u;
+    s = 0.01f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+  }
+  const std::vector<float> drums = renderDrumSong({rate, 120, {{32, 1.0f, true}}});
+  samples.insert(samples.end(), drums.begin(), drums.end());
+  const std::vector<TimedRecord> records = timed(analyse(samples, rate, 4096));
+
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0].record.fullVariety, sectionStartMark);
+  size_t intro = 0;
+  for (; intro < records.size() && records[intro].start < 9500; ++intro) {
+    SCOPED_TRACE(intro);
+    EXPECT_LE(records[intro].record.duration, 1200);
+    EXPECT_TRUE(records[intro].record.painting == 2 || records[intro].record.painting == 0)  // bloom rings, zooms
+        << int{records[intro].record.painting};
+    EXPECT_NE(records[intro].record.fullVariety, 1);
+  }
+  EXPECT_GE(intro, 8u);
+}

@@ -1,5 +1,9 @@
 // Songs named on the command line, under the headless backend: each in turn, with the script
 // beside it or the one made from its music, and songs that cannot be played told and skipped.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/program_files.h"
@@ -96,4 +100,30 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     // One English line on the terminal for each.
     EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), static_cast<long>(c.told.size())) << stderrText;
   }
+}
+
+TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingOpened) {
+  ScratchFolder folder;
+  placeSong("song.ogg");
+  // Its cache entry is a FIFO that no one writes to: reading it waits.
+  const std::string entry = *cacheFolder() + "/" + *cacheFileName(folder / "song.ogg");
+  std::filesystem::create_directories(*cacheFolder());
+  std::filesystem::remove(entry);  // an earlier test may have analysed the same song
+  ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "close request");
+    HeadlessRun run(0);
+    run->busyPollLimit = 4;  // the wait polls without sleeping: let the clock reach the stop
+    if (escape) {
+      run->keyDownAt(700, vkEscape);
+    } else {
+      run->closeAt(700);
+    }
+    EXPECT_EQ(run.run([&] { playSongs({folder / "song.ogg"}); }), 0);
+    EXPECT_LE(run->clock(), 700 + 100);
+  }
+  // The workers left waiting find an empty entry once a writer has come and gone.
+  const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) close(writer);
+  std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests
 }

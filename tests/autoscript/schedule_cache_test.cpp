@@ -104,6 +104,48 @@ TEST_F(ScheduleCacheTest, ASongThatCannotBeReadIsAnError) {
   EXPECT_NE(cachedSongSchedule((dir_ / "missing.ogg").string()).error, "");
 }
 
+TEST_F(ScheduleCacheTest, AStoppedAnalysisEndsAtOnceAndKeepsNothing) {
+  // Stopped at each of its first looks: before the song is read, while hashing it, while
+  // analysing it.
+  for (int stopAt : {1, 2, 3, 5}) {
+    SCOPED_TRACE(stopAt);
+    int looks = 0;
+    AnalysisWatch watch;
+    watch.stopWanted = [&] { return ++looks >= stopAt; };
+    const ScheduleResult result = cachedSongSchedule(song_, watch);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.schedule.empty());
+    EXPECT_LE(looks, stopAt + 1) << "it went on after being told to stop";
+    EXPECT_FALSE(fs::exists(entryFor(song_)));
+  }
+  EXPECT_EQ(cachedSongSchedule(song_).schedule, analyseSongFile(song_).schedule);
+}
+
+TEST_F(ScheduleCacheTest, TheOpeningOfALongSongIsHandedOverFirstAndOnlyTheWholeSongIsKept) {
+  // 40 s: the opening is the first 20.
+  ASSERT_TRUE(writeWav(song_, renderDrumSong({44100, 120, {{48, 1.0f, true}, {32, 0.3f, false}}}), 44100));
+  std::vector<BeatSchedule> openings;
+  AnalysisWatch watch;
+  watch.openingSeconds = 20;
+  watch.opening = [&](BeatSchedule schedule) { openings.push_back(std::move(schedule)); };
+  const ScheduleResult whole = cachedSongSchedule(song_, watch);
+  ASSERT_EQ(whole.error, "");
+  ASSERT_EQ(openings.size(), 1u);
+  int64_t openingMs = 0;
+  for (const BeatRecord& record : openings[0]) openingMs += record.duration;
+  EXPECT_NEAR(openingMs, 20000, 500);
+  // The opening changes nothing in the whole song's schedule, which is what the cache keeps.
+  EXPECT_EQ(whole.schedule, analyseSongFile(song_).schedule);
+  EXPECT_EQ(cachedSongSchedule(song_).schedule, whole.schedule);
+
+  // A song no longer than the opening has none of its own.
+  openings.clear();
+  ASSERT_TRUE(writeWav(song_, renderDrumSong({44100, 120, {{30, 1.0f, true}}}), 44100));
+  EXPECT_EQ(analyseSongFile(song_, watch).error, "");
+  EXPECT_TRUE(openings.empty());
+}
+
 TEST(ScheduleCacheFolder, FollowsTheBaseDirectoryRules) {
   struct Case {
     const char* xdg;

@@ -13,6 +13,7 @@
 
 #include "platform/program_name.h"
 #include "platform/sdl/file_filter.h"
+#include "platform/sdl/termination_signals.h"
 
 namespace {
 
@@ -70,9 +71,11 @@ class ParentLink {
   GdkWindow* parent_ = nullptr;
 };
 
-// While a dialog runs, SDL's own handling of SIGTERM and SIGINT (a close request, looked at only
-// once the program is back at its window) would wait for the user's answer. The dialog is closed
-// at once instead, and the caller ends the program. SDL's handlers are put back afterwards.
+// While a dialog runs, the program's own handling of SIGTERM and SIGINT (a close request, looked
+// at only once the program is back at its window) would wait for the user's answer. The dialog is
+// closed at once instead, and the caller ends the program. The program's handlers are put back
+// afterwards. A signal that came before (even one not yet looked at) keeps the dialog from
+// running at all: GLib's handlers are in place before that is asked, so none falls in between.
 class CloseOnTermination {
  public:
   explicit CloseOnTermination(GtkWidget* dialog) : dialog_(dialog) {
@@ -80,7 +83,10 @@ class CloseOnTermination {
       sigaction(signals[i], nullptr, &previous_[i]);
       sources_[i] = g_unix_signal_add(signals[i], &CloseOnTermination::received, this);
     }
+    if (terminationSignalCount() > 0) terminationRequested = true;
   }
+  // False when the program was told to end before the dialog could run.
+  bool mayRun() const { return !terminationRequested; }
   ~CloseOnTermination() {
     for (int i = 0; i < count; ++i) {
       g_source_remove(sources_[i]);
@@ -154,7 +160,7 @@ std::string gtkRequestFile(const std::string& title, const std::string& filter, 
   std::string chosen;
   {
     CloseOnTermination closer(dialog);
-    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    while (closer.mayRun() && gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
       gchar* name = gtk_file_chooser_get_filename(chooser);
       std::string path = name != nullptr ? name : "";
       g_free(name);
@@ -191,7 +197,7 @@ void gtkNotify(const std::string& caption, const std::string& text, bool serious
   ParentLink link(dialog, parentWindow);
   {
     CloseOnTermination closer(dialog);
-    gtk_dialog_run(GTK_DIALOG(dialog));
+    if (closer.mayRun()) gtk_dialog_run(GTK_DIALOG(dialog));
   }
   dismiss(dialog);
 }

@@ -12,6 +12,7 @@
 #include "platform/sdl/gtk_dialogs.h"
 #include "platform/sdl/native_window.h"
 #include "platform/sdl/presentation_path.h"
+#include "platform/sdl/termination_signals.h"
 #include "platform/sdl/typed_text.h"
 #include "platform/sdl/virtual_keys.h"
 
@@ -35,6 +36,7 @@ bool SdlBackend::start() {
   // Frames are paced above, in software, on the millisecond clock: presenting never waits for
   // the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   AudioCapture::includeMonitors();
   // Without a display SDL would fall back to drawing off screen, and the program would run
   // unseen: that is no window. (A driver chosen on purpose with SDL_VIDEODRIVER is respected.)
@@ -58,6 +60,7 @@ bool SdlBackend::start() {
     SDL_Quit();
     return false;
   }
+  installTerminationHandlers();
   SDL_StartTextInput();
   return true;
 }
@@ -82,6 +85,12 @@ void SdlBackend::sleepUntil(int32_t target) {
 }
 
 void SdlBackend::pumpEvents() {
+  // Each signal is one close request, as SDL's quit event was.
+  const int signals = terminationSignalCount();
+  if (signals != signalsTold_) {
+    signalsTold_ = signals;
+    inputState().requestClose();
+  }
   SDL_Event event;
   bool any = false;
   while (SDL_PollEvent(&event)) {

@@ -60,6 +60,7 @@ class SdlBackend : public Backend {
   bool fullscreen_ = false;
   bool pointerHidden_ = false;
   bool toldNoFullscreen_ = false;
+  int signalsTold_ = 0;  // termination signals already made close requests
   AudioOutput audio_;
   AudioCapture capture_;
   IdlePoll idlePoll_;
