@@ -5,12 +5,36 @@ set(KALVORA_INSTALL_DIR lib/kalvora)
 
 install(TARGETS kalvora kalvora-recorder RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
 install(TARGETS kalvora-beats RUNTIME DESTINATION ${KALVORA_INSTALL_DIR})
-install(FILES docs/kalvora-beats.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${KALVORA_MEDIA_DIR} DESTINATION ${KALVORA_INSTALL_DIR} OPTIONAL)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-install(FILES docs/kalvora.1 docs/kalvora-recorder.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Man pages are installed gzipped, as Debian wants them; -n leaves out the time, so the same page
+# gives the same bytes.
+set(man_pages "")
+foreach(page kalvora kalvora-recorder kalvora-beats)
+  set(compressed ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1
+    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page}.1
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/${page}.1
+    VERBATIM)
+  list(APPEND man_pages ${compressed})
+endforeach()
+add_custom_target(kalvora_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The release notes in Debian's changelog format, which the package's tools read.
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${changelog}
+  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/doc/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog
+  VERBATIM)
+add_custom_target(kalvora_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/kalvora.desktop packaging/kalvora-recorder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/org.example.kalvora.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # KALVORA_ICON is the icon tools/snapshot paints at build time.
 if(KALVORA_ICON)
   install(FILES ${KALVORA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps

@@ -8,6 +8,7 @@ packages=(
   console-setup-linux
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
+  appstream lintian libglib2.0-bin man-db
   openbox dpkg-dev file
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
@@ -15,5 +16,8 @@ packages=(
   libtag1-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-run apt-get update
-run env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
+# Another package manager at work (an unattended upgrade, a software centre) holds apt's locks
+# for a while: wait for it, up to ten minutes, rather than fail at once.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+run apt-get "${wait_for_lock[@]}" update
+run env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y --no-install-recommends "${packages[@]}"

@@ -1,13 +1,15 @@
 #include "app/beat_timing_log.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "platform/start_folder.h"
 
 namespace {
 std::FILE* openLog() {
-  const char* path = std::getenv("KALVORA_BEAT_LOG");
-  if (path == nullptr || *path == '\0') return nullptr;
-  std::FILE* file = std::fopen(path, "w");
+  const std::string path = fileNamedBy("KALVORA_BEAT_LOG");
+  if (path.empty()) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "w");
   // Line by line, so that the lines of a run ended by Escape are all there.
   if (file != nullptr) std::setvbuf(file, nullptr, _IOLBF, 256);
   return file;

@@ -69,6 +69,15 @@ const Option* findOption(const std::string& name) {
   return nullptr;
 }
 
+// The export's own options, read with --export by the export command: named here so that one given
+// without --export is told where it belongs.
+bool isExportOption(const std::string& name) {
+  for (const char* option : {"--size", "--fps", "--seed", "--quality", "--crf"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
 // A song, a folder, or the device after --listen: anything that is not an option.
 bool isOperand(const std::string& arg) { return arg.empty() || arg == "-" || arg[0] != '-'; }
 }  // namespace
@@ -96,6 +105,10 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     const size_t equals = arg.find('=');
     const std::string optionName = arg.substr(0, equals);
     const Option* option = findOption(optionName);
+    if (option == nullptr && isExportOption(optionName)) {
+      return fail("option '" + optionName + "' " +
+                  (kind == ProgramKind::player ? "goes with --export" : "is only for kalvora"));
+    }
     if (option == nullptr) return fail("unrecognised option '" + arg + "'");
     if (option->playerOnly && kind != ProgramKind::player) {
       return fail("option '" + optionName + "' is only for kalvora");
@@ -147,7 +160,19 @@ std::string helpText(ProgramKind kind) {
         "Record the beats of a song by tapping keys, write its beat script beside it\n"
         "(the song's name with its extension replaced by .script), then play it.\n"
         "\n"
-        "With no SONG, a file dialog asks for one.\n";
+        "With no SONG, a file dialog asks for one.\n"
+        "\n"
+        "The first key starts the music and records nothing; from then on every key ends the\n"
+        "running beat and chooses how the next one is painted:\n"
+        "  1 to 5                painting kind 1 to 5 (zoom, pulsing ring, blooming ring, spiral\n"
+        "                        burst, flashes), random brush\n"
+        "  Alt+1 to Alt+7        brush 1 to 7 (circle, square, star, ring, frame, triangle pattern,\n"
+        "                        dot pattern), random painting kind\n"
+        "  6, 7 (without Alt)    random painting off, painting kind and brush as before\n"
+        "  Enter                 everything random until a digit or Backspace\n"
+        "  Backspace             random painting off\n"
+        "  any other key         the same choice as the running beat\n"
+        "  Escape                records the last beat, writes the beat script and plays the song\n";
   }
   text += "\nOptions:\n";
   if (kind == ProgramKind::player) {

@@ -1,14 +1,16 @@
 #include "app/live_beat_log.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <string>
+
+#include "platform/start_folder.h"
 
 LiveBeatLog::LiveBeatLog() {
-  const char* path = std::getenv("KALVORA_LIVE_LOG");
-  if (path == nullptr || *path == '\0') return;
-  file_ = std::fopen(path, "w");
+  const std::string path = fileNamedBy("KALVORA_LIVE_LOG");
+  if (path.empty()) return;
+  file_ = std::fopen(path.c_str(), "w");
   if (file_ == nullptr) {
-    std::fprintf(stderr, "kalvora: cannot write the live log '%s'; going on without it\n", path);
+    std::fprintf(stderr, "kalvora: cannot write the live log '%s'; going on without it\n", path.c_str());
     return;
   }
   std::setvbuf(file_, nullptr, _IOLBF, 256);

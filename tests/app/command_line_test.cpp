@@ -32,6 +32,12 @@ TEST(CommandLine, ParsesOptionsAndSongs) {
        "kalvora: option '--help' takes no value (see 'kalvora --help')"},
       {"the recorder takes one song", ProgramKind::recorder, {"a.ogg", "b.ogg"}, {}, false, false,
        "kalvora-recorder: one song at a time can be recorded (see 'kalvora-recorder --help')"},
+      {"an export option without --export", ProgramKind::player, {"--size", "1080"}, {}, false, false,
+       "kalvora: option '--size' goes with --export (see 'kalvora --help')"},
+      {"an export option with its value after =", ProgramKind::player, {"a.ogg", "--quality=low"}, {}, false, false,
+       "kalvora: option '--quality' goes with --export (see 'kalvora --help')"},
+      {"the recorder exports nothing", ProgramKind::recorder, {"--fps", "30"}, {}, false, false,
+       "kalvora-recorder: option '--fps' is only for kalvora (see 'kalvora-recorder --help')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +118,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndWhereBeatsComeFrom) {
   const std::string recorderHelp = helpText(ProgramKind::recorder);
   EXPECT_NE(recorderHelp.find("Usage: kalvora-recorder [OPTION]... [SONG]"), std::string::npos);
   EXPECT_EQ(recorderHelp.find("--listen"), std::string::npos) << "the recorder's help offers only its own options";
+  for (const char* key : {"1 to 5", "Alt+1 to Alt+7", "Enter", "Backspace", "Escape"}) {
+    EXPECT_NE(recorderHelp.find(key), std::string::npos) << "the recorder's help names its tapping key " << key;
+  }
   // Every line fits a terminal, also where an option's help runs over more than one.
   for (const std::string* text : {&help, &recorderHelp}) {
     for (size_t begin = 0, end; begin < text->size(); begin = end + 1) {

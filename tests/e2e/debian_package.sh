@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# cpack -G DEB builds a package of what cmake --install installs: both programs and their media
-# under /usr/lib/kalvora with links in /usr/bin, the menu entries and the icon, every file of a
-# scratch cmake --install and nothing else; its dependencies come from the binaries (dpkg-shlibdeps).
-# Unpacked with dpkg -x into a scratch folder, the program plays from there and ends with status 0
-# on Escape.
+# cpack -G DEB builds a package of what cmake --install installs, free of lintian errors: both
+# programs and their media under /usr/lib/kalvora with links in /usr/bin, the menu entries and the
+# icon, every file of a scratch cmake --install and nothing else; its dependencies come from the
+# binaries (dpkg-shlibdeps). Unpacked with dpkg -x into a scratch folder, the program plays from
+# there and ends with status 0 on Escape.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -33,6 +33,10 @@ for library in libc6 libsdl2-2.0-0 libvorbisfile3 libgtk-3-0 libx11-6 libstdc++6
   grep -qxF "$library" <<<"$packages" || e2e_fail "Depends lacks $library: $depends"
 done
 grep -q "(>= " <<<"$depends" || e2e_fail "Depends without versions, not from dpkg-shlibdeps: $depends"
+
+# Debian's own checks of a package: no errors.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$E2E_TMP/lintian.txt" 2>&1 ||
+  { cat "$E2E_TMP/lintian.txt" >&2; e2e_fail "lintian finds errors in $(basename "$deb")"; }
 
 # The contents: exactly what cmake --install puts under a prefix, and the key pieces by name.
 cmake --install "$build" --prefix "$E2E_TMP/installed" >"$E2E_TMP/install.log" 2>&1 ||

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: both programs with their media in lib/kalvora, relative
-# links in bin, the menu entries and the icon. The program started through its link from another
-# folder works beside the real executable and plays (a painted frame, no "Error" box), and holding
-# Escape ends it with status 0. Removing every file of install_manifest.txt leaves no file behind.
+# links in bin, the menu entries, the metainfo, the gzipped man pages and the icon. The program
+# started through its link from another folder works beside the real executable and plays (a
+# painted frame, no "Error" box), and holding Escape ends it with status 0. Removing every file of install_manifest.txt leaves no file behind.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -23,7 +23,6 @@ for program in kalvora kalvora-recorder kalvora-beats; do
     e2e_fail "$prefix/bin/$program links to $(readlink "$prefix/bin/$program")"
   [ "$(realpath "$prefix/bin/$program")" = "$app/$program" ] || e2e_fail "$prefix/bin/$program leads nowhere"
 done
-grep -q '^\.TH KALVORA-BEATS 1' "$prefix/share/man/man1/kalvora-beats.1" || e2e_fail "no man page for kalvora-beats"
 "$prefix/bin/kalvora-beats" --version | grep -q '^kalvora-beats ' || e2e_fail "the installed kalvora-beats does not run"
 for song in "$E2E_BIN"/media/*; do
   cmp -s "$song" "$app/media/$(basename "$song")" || e2e_fail "media/$(basename "$song") was not installed"
@@ -35,9 +34,14 @@ for entry in kalvora kalvora-recorder; do
   desktop-file-validate "$entries/$entry.desktop" || e2e_fail "$entry.desktop does not validate"
   grep -qx "Icon=kalvora" "$entries/$entry.desktop" || e2e_fail "$entry.desktop names another icon"
 done
+metainfo="$prefix/share/metainfo/org.example.kalvora.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null || e2e_fail "no valid metainfo at $metainfo"
+# Gzipped, each page of its own.
 man1="$prefix/share/man/man1"
-grep -q '^\.TH KALVORA 1' "$man1/kalvora.1" || e2e_fail "no man page for kalvora"
-grep -qx '\.so man1/kalvora\.1' "$man1/kalvora-recorder.1" || e2e_fail "no man page for kalvora-recorder"
+for page in kalvora kalvora-recorder kalvora-beats; do
+  zcat "$man1/$page.1.gz" | grep -q "^\.TH ${page^^} 1" || e2e_fail "no gzipped man page for $page"
+done
+zcat "$prefix/share/doc/kalvora/changelog.gz" | head -1 | grep -q '^kalvora (' || e2e_fail "no changelog"
 icon="$prefix/share/icons/hicolor/128x128/apps/kalvora.png"
 [ -f "$icon" ] || e2e_fail "no icon at $icon"
 [ "$(identify -format '%w x %h %[channels]' "$icon")" = "128 x 128 srgba" ] ||

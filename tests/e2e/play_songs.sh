@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Songs named on the command line, from the user's own folder: a FLAC file with a hand-made
 # beat script beside it, then a WAV file with one of its own, play their beats in turn in one
-# window (the beat log shows both schedules), and Escape ends the program with status 0. A wrong
-# command line is one line on stderr and status 2, with no window.
+# window (the beat log, named relative to the user's folder, shows both schedules), and Escape
+# ends the program with status 0. A wrong command line is one line on stderr and status 2, with
+# no window.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -35,9 +36,9 @@ for args in "--loud" "$music/missing.flac"; do
 done
 
 beat_log="$E2E_TMP/beats.log"
-export KALVORA_BEAT_LOG="$beat_log"
-# Relative names, from the user's folder: the program itself runs in its own.
+# Relative names, from the user's folder, also the log's: the program itself runs in its own.
 cd "$music"
+export KALVORA_BEAT_LOG=../beats.log
 "$E2E_BIN/kalvora" "first song.flac" second.wav >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
 E2E_PID=$!
 window=$(e2e_wait_window Kalvora 30)
