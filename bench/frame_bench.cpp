@@ -11,108 +11,92 @@
 #include <memory>
 #include <optional>
 
-#include "animation/beat_animation.h"
-#include "animation/frame_steps.h"
+#include "animation/animator.h"
 #include "animation/painting_kinds.h"
 #include "app/program.h"
-#include "images/brush_images.h"
-#include "images/veil_images.h"
+#include "images/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {
-HeadlessRun& startedProgram() {
-  static std::unique_ptr<HeadlessRun> run = [] {
-    auto r = std::make_unique<HeadlessRun>(1234);
-    r->run(startUp);
-    clearScreen();
-    return r;
-  }();
-  return *run;
+const AnimationLooks& startedLooks() {
+  static std::unique_ptr<HeadlessRun> run;
+  static std::optional<Animator> animator;
+  if (!animator) {
+    run = std::make_unique<HeadlessRun>(1234);
+    run->run([] { animator.emplace(startUp()); });
+  }
+  return animator->looks();
 }
 
-// Puts a kind's state where its copies are largest and most numerous; returns the t to draw at.
-float largestLook(int kind) {
-  hueState[0] = 100;
-  hueState[1] = 32;
-  shadeState[0] = 20;
-  shadeState[1] = 20;
+// A kind where its copies are largest and most numerous, and the t to draw it at.
+std::pair<Painting, float> largestLook(int kind) {
   switch (kind) {
     case zoomPainting:  // four times the brush's size at the beat's end, turned
-      rotationState[0] = 30;
-      rotationState[1] = 15;
-      return 1;
+      return {Zoom{30, 15}, 1};
     case pulseRingPainting:  // eight copies at the largest base size, three times it at the ends
-      copyCount = 8;
-      copySpacing = 45;
-      scaleState[0] = 1.5f;
-      orbitState[0] = 10;
-      return 0;
+      return {PulseRing{{8, 45}, 1.5f, 10}, 0};
     case bloomRingPainting:  // eight copies at 1.25 at the end
-      copyCount = 8;
-      copySpacing = 45;
-      orbitState[0] = 10;
-      return 1;
+      return {BloomRing{{8, 45}, 10}, 1};
     case spiralBurstPainting:  // twelve copies at full size at the end, turned
-      copyCount = 12;
-      copySpacing = 30;
-      scaleState[0] = 0.1f;
-      scaleState[1] = 0.9f;
-      rotationState[0] = 20;
-      rotationState[1] = 100;
-      orbitState[0] = 5;
-      orbitState[1] = 90;
-      return 1;
+      return {SpiralBurst{{12, 30}, 0.1f, 0.9f, 20, 100, 5, 90}, 1};
     default:  // flashes: one full-size copy, added
-      flashRadius = 0.5f;
-      scaleState[0] = 1;
-      rotationState[0] = 40;
-      shadeState[0] = 40;
-      subStart = millisecs();
-      subLength = 100;
-      return 0;
+      return {Flashes{0.5f, 1, 40, 40, 0, 100}, 0};
   }
+}
+
+// One frame as the animator draws it: the fade veil, the copies in a palette colour, the rim.
+void drawFrame(Canvas& canvas, const AnimationLooks& looks, int veil, Painting& painting, const Image* brush, float t) {
+  canvas.setColor(0, 0, 0);
+  canvas.drawImage(*looks.veils[veil], screenCenter, screenCenter);
+  const BrushCopyWatcher none;
+  CopyDrawing drawing(canvas, none);
+  if (auto* flashes = std::get_if<Flashes>(&painting)) {
+    flashes->paint(drawing, brush, looks.palette, 100, 0);
+  } else {
+    const int column = static_cast<int>(20 + 20 * t);
+    drawing.setColor(looks.palette.red[100][column], looks.palette.green[100][column], looks.palette.blue[100][column]);
+    std::visit(
+        [&](auto& kind) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(kind)>, Flashes>) kind.paint(drawing, brush, t);
+        },
+        painting);
+  }
+  canvas.setScale(1, 1);
+  canvas.setRotation(0);
+  canvas.setColor(255, 255, 255);
+  canvas.drawImage(*looks.veils[0], screenCenter, screenCenter);
 }
 
 void Frame(benchmark::State& state) {
-  startedProgram();
-  const int kind = static_cast<int>(state.range(0));
-  const ImagePtr brush = brushImages[static_cast<size_t>(state.range(1))];
-  veilIndex = 1;
-  const float t = largestLook(kind);
-  for (auto _ : state) {
-    beginFrame();
-    if (kind != flashesPainting) frameColor(t);
-    paintCopies(kind, brush, t);
-    drawRimOverlay();
-  }
+  const AnimationLooks& looks = startedLooks();
+  Canvas canvas(screenSize, screenSize);
+  canvas.setBlend(alphaBlend);
+  const Image* brush = looks.brushes[static_cast<size_t>(state.range(1))].get();
+  auto [painting, t] = largestLook(static_cast<int>(state.range(0)));
+  for (auto _ : state) drawFrame(canvas, looks, 1, painting, brush, t);
 }
 BENCHMARK(Frame)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMillisecond);
 
 // What every frame costs whatever it paints: the fade veil and the rim overlay.
 void FrameVeilAndRimOnly(benchmark::State& state) {
-  startedProgram();
-  veilIndex = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    beginFrame();
-    drawRimOverlay();
-  }
+  const AnimationLooks& looks = startedLooks();
+  Canvas canvas(screenSize, screenSize);
+  canvas.setBlend(alphaBlend);
+  Painting painting = Zoom{};
+  for (auto _ : state) drawFrame(canvas, looks, static_cast<int>(state.range(0)), painting, nullptr, 0);
 }
 BENCHMARK(FrameVeilAndRimOnly)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 // The pulsing ring halfway: eight copies at base size 160 px from the centre.
 void FramePulseRingMidBeat(benchmark::State& state) {
-  startedProgram();
-  const ImagePtr brush = brushImages[static_cast<size_t>(state.range(0))];
-  veilIndex = 1;
-  largestLook(pulseRingPainting);
-  for (auto _ : state) {
-    beginFrame();
-    frameColor(0.5f);
-    pulseRing(brush, 0.5f);
-    drawRimOverlay();
-  }
+  const AnimationLooks& looks = startedLooks();
+  Canvas canvas(screenSize, screenSize);
+  canvas.setBlend(alphaBlend);
+  const Image* brush = looks.brushes[static_cast<size_t>(state.range(0))].get();
+  Painting painting = largestLook(pulseRingPainting).first;
+  for (auto _ : state) drawFrame(canvas, looks, 1, painting, brush, 0.5f);
 }
 BENCHMARK(FramePulseRingMidBeat)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +116,7 @@ void StartUp(benchmark::State& state, StartUpMark mark) {
       return false;
     };
     const Clock::time_point entered = Clock::now();
-    run.run(startUp);
+    run.run([] { startUp(); });
     const Clock::time_point done = Clock::now();
     const Clock::time_point end = mark == StartUpMark::waitMessage ? waitShown.value_or(done) : done;
     state.SetIterationTime(std::chrono::duration<double>(end - entered).count());

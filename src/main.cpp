@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/live_player.h"
 #include "app/program.h"
+#include "app/record_and_play.h"
 #include "app/song_paths.h"
 #include "app/song_playlist.h"
 #include "export/export_command.h"
@@ -65,9 +66,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::function<void()> program = [] { runProgram(KALVORA_PLAY_ONLY != 0); };
-  if (kind == ProgramKind::recorder && !list.songs.empty()) {
-    program = [&] { recordAndPlay(list.songs.front()); };
+  // The recorder plays the song just recorded, not the bundled one.
+  std::function<void()> program = [] { runProgram(); };
+  if (kind == ProgramKind::recorder) {
+    program = [&] { recordAndPlay(list.songs.empty() ? std::string() : list.songs.front()); };
   } else if (!list.songs.empty()) {
     program = [&] { playSongs(list.songs); };
   }

@@ -3,46 +3,40 @@
 #include "images/degrees.h"
 #include "images/screen.h"
 
-std::function<void(const BrushCopy&)> brushCopyWatcher;
-
-namespace {
-BrushCopy state{nullptr, 0, 0, 1, 0, 255, 255, 255, alphaBlend};
+void CopyDrawing::setColor(int red, int green, int blue) {
+  canvas_.setColor(red, green, blue);
+  state_.red = red;
+  state_.green = green;
+  state_.blue = blue;
 }
 
-void setCopyColor(int red, int green, int blue) {
-  setColor(red, green, blue);
-  state.red = red;
-  state.green = green;
-  state.blue = blue;
+void CopyDrawing::setScale(float scale) {
+  canvas_.setScale(scale, scale);
+  state_.scale = scale;
 }
 
-void setCopyScale(float scale) {
-  setScale(scale, scale);
-  state.scale = scale;
+void CopyDrawing::setRotation(float degrees) {
+  canvas_.setRotation(degrees);
+  state_.rotation = degrees;
 }
 
-void setCopyRotation(float degrees) {
-  setRotation(degrees);
-  state.rotation = degrees;
+void CopyDrawing::setBlend(BlendMode mode) {
+  canvas_.setBlend(mode);
+  state_.blend = mode;
 }
 
-void setCopyBlend(BlendMode mode) {
-  setBlend(mode);
-  state.blend = mode;
-}
-
-void drawCopy(const ImagePtr& brush, float x, float y) {
-  if (!brush) return;
-  drawImage(brush, x, y);
-  if (brushCopyWatcher) {
-    state.brush = brush.get();
-    state.x = x;
-    state.y = y;
-    brushCopyWatcher(state);
+void CopyDrawing::draw(const Image* brush, float x, float y) {
+  if (brush == nullptr) return;
+  canvas_.drawImage(*brush, x, y);
+  if (watcher_) {
+    state_.brush = brush;
+    state_.x = x;
+    state_.y = y;
+    watcher_(state_);
   }
 }
 
-void drawCopyAround(const ImagePtr& brush, float radius, double degrees) {
-  drawCopy(brush, static_cast<float>(screenCenter + radius * cosDeg(degrees)),
-           static_cast<float>(screenCenter + radius * sinDeg(degrees)));
+void CopyDrawing::drawAround(const Image* brush, float radius, double degrees) {
+  draw(brush, static_cast<float>(screenCenter + radius * cosDeg(degrees)),
+       static_cast<float>(screenCenter + radius * sinDeg(degrees)));
 }

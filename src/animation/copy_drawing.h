@@ -1,10 +1,10 @@
 #pragma once
-// The painting kinds draw their brush copies through these few calls. They pass straight on to the
-// drawing services and remember the state a copy lands with, so that a test or a tool can watch a
-// beat's copies (where, how large, how turned, in which colour) without reading pixels.
+// The painting kinds draw their brush copies on a canvas through these few calls, which remember
+// the state a copy lands with, so that a test or a tool can watch a beat's copies (where, how
+// large, how turned, in which colour) without reading pixels.
 #include <functional>
 
-#include "platform/graphics.h"
+#include "platform/canvas/canvas.h"
 
 struct BrushCopy {
   const Image* brush;
@@ -15,16 +15,25 @@ struct BrushCopy {
   BlendMode blend;
 };
 
-// Told of every brush copy drawn; a missing brush draws no copy and tells nothing. Empty in the
-// program itself.
-extern std::function<void(const BrushCopy&)> brushCopyWatcher;
+using BrushCopyWatcher = std::function<void(const BrushCopy&)>;
 
-void setCopyColor(int red, int green, int blue);
-void setCopyScale(float scale);
-void setCopyRotation(float degrees);
-void setCopyBlend(BlendMode mode);
-// Draws the brush centred on (x, y); a null brush draws nothing.
-void drawCopy(const ImagePtr& brush, float x, float y);
-// Draws the brush centred at distance radius from the window centre in the direction of the angle
-// (degrees, clockwise from the right on screen).
-void drawCopyAround(const ImagePtr& brush, float radius, double degrees);
+class CopyDrawing {
+ public:
+  // The watcher, when set, is told of every copy drawn.
+  CopyDrawing(Canvas& canvas, const BrushCopyWatcher& watcher) : canvas_(canvas), watcher_(watcher) {}
+
+  void setColor(int red, int green, int blue);
+  void setScale(float scale);
+  void setRotation(float degrees);
+  void setBlend(BlendMode mode);
+  // Draws the brush centred on (x, y); a null brush draws nothing and tells nothing.
+  void draw(const Image* brush, float x, float y);
+  // Draws the brush centred at distance radius from the window centre in the direction of the
+  // angle (degrees, clockwise from the right on screen).
+  void drawAround(const Image* brush, float radius, double degrees);
+
+ private:
+  Canvas& canvas_;
+  const BrushCopyWatcher& watcher_;
+  BrushCopy state_{nullptr, 0, 0, 1, 0, 255, 255, 255, alphaBlend};
+};

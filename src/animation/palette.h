@@ -4,8 +4,11 @@
 
 constexpr int paletteRows = 192;
 constexpr int paletteColumns = 63;
-extern uint8_t paletteRed[paletteRows][paletteColumns];
-extern uint8_t paletteGreen[paletteRows][paletteColumns];
-extern uint8_t paletteBlue[paletteRows][paletteColumns];
 
-void buildPalette();
+struct Palette {
+  uint8_t red[paletteRows][paletteColumns] = {};
+  uint8_t green[paletteRows][paletteColumns] = {};
+  uint8_t blue[paletteRows][paletteColumns] = {};
+};
+
+Palette buildPalette();

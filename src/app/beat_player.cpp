@@ -8,23 +8,36 @@
 #include "platform/input.h"
 #include "platform/playback_clock.h"
 
+namespace {
+// A negative duration counts as none: it must not move the beats after it.
+int32_t lengthOf(const BeatRecord& beat) { return std::max(beat.duration, 0); }
+
+int32_t later(int32_t time, int32_t ms) {  // modulo 2^32
+  return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
+}
+}  // namespace
+
 BeatPlayer::BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock)
-    : schedule_(std::move(schedule)), clock_(std::move(clock)) {}
+    : schedule_(std::move(schedule)), sectionMarks_(marksSections()), clock_(std::move(clock)) {}
 
 BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), playbackMillis) {}
 
+// A schedule made from the song's shape marks where its sections start; a hand-made one gets a
+// new veil every 16 beats.
+bool BeatPlayer::marksSections() const {
+  return std::any_of(schedule_.begin(), schedule_.end(),
+                     [](const BeatRecord& beat) { return beat.fullVariety == sectionStartMark; });
+}
+
+bool BeatPlayer::startsVeil(size_t i) const {
+  return sectionMarks_ ? i == 0 || schedule_[i].fullVariety == sectionStartMark : i % 16 == 0;
+}
+
 void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
-  // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
-  // new veil every 16 beats.
-  const auto marksSections = [&] {
-    return std::any_of(schedule_.begin(), schedule_.end(),
-                       [](const BeatRecord& beat) { return beat.fullVariety == sectionStartMark; });
-  };
-  bool sectionMarks = marksSections();
   int32_t ended = clock_();    // the music started right before beat 0
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
   for (size_t i = 0;; ++i) {
-    if (update_ && update_(i, schedule_)) sectionMarks = marksSections();
+    if (update_ && update_(i, schedule_)) sectionMarks_ = marksSections();
     if (i >= schedule_.size()) break;
     const BeatRecord& beat = schedule_[i];
     // Each beat counts from where the one before should have ended, so lateness never adds up
@@ -33,21 +46,35 @@ void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
     // between push all later beats back for good.
     const int32_t beatStart = elapsedMillis(beatOverrun_, ended);
     logBeatStart(static_cast<int32_t>(i), beatStart, scheduled, clock_());
-    const bool startsVeil = sectionMarks ? i == 0 || beat.fullVariety == sectionStartMark : i % 16 == 0;
     if (i == 0 && carryPicture) {
       painter.nextVeilOverPicture();
-    } else if (startsVeil) {
+    } else if (startsVeil(i)) {
       painter.nextVeil();
     }
     markBeatStart();
     painter.animateBeat(beat, beatStart);
     endBeatMark();
     ended = clock_();
-    // A negative duration counts as none: it must not move the beats after it.
-    const int32_t length = std::max(beat.duration, 0);
+    const int32_t length = lengthOf(beat);
     beatOverrun_ = elapsedMillis(length, elapsedMillis(beatStart, ended));
-    scheduled = static_cast<int32_t>(static_cast<uint32_t>(scheduled) + static_cast<uint32_t>(length));  // mod 2^32
+    scheduled = later(scheduled, length);
   }
   flushKeys();
   flushMouse();
+}
+
+bool BeatPlayer::drawFrameAt(Animator& animator, int32_t now) {
+  while (current_ < schedule_.size()) {
+    const BeatRecord& beat = schedule_[current_];
+    if (!begun_) {
+      if (startsVeil(current_)) animator.nextVeil();
+      drawable_ = animator.beginBeat(beat, currentStart_);
+      begun_ = true;
+    }
+    if (drawable_ && animator.drawFrame(now)) return true;
+    currentStart_ = later(currentStart_, lengthOf(beat));
+    ++current_;
+    begun_ = false;
+  }
+  return false;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "animation/animator.h"
 #include "animation/beat_painter.h"
 #include "schedule/beat_schedule.h"
 
@@ -29,9 +30,26 @@ class BeatPlayer {
   // How much longer than its duration the last beat played took (negative: less).
   int32_t beatOverrun() const { return beatOverrun_; }
 
+  // For a caller that keeps its own frame times (a video export): has the animator draw the
+  // frame at `now`, ms after the first beat's start, in the beat that the player would be in at
+  // that moment; false, with nothing drawn, once the beats are over. Times must not go back. As
+  // in playBeats, every beat starts at the sum of the durations before it, and a beat whose time
+  // passes between two frames is still set up.
+  bool drawFrameAt(Animator& animator, int32_t now);
+
  private:
+  bool marksSections() const;
+  bool startsVeil(size_t beat) const;
+
   BeatSchedule schedule_;
+  bool sectionMarks_;
   std::function<int32_t()> clock_;
   ScheduleUpdate update_;
   int32_t beatOverrun_ = 0;
+
+  // Where drawFrameAt stands.
+  size_t current_ = 0;
+  bool begun_ = false;  // the current beat is set up
+  bool drawable_ = false;
+  int32_t currentStart_ = 0;
 };

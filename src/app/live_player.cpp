@@ -36,8 +36,7 @@ class CaptureSession {
 void playLive(const std::string& device, int32_t offsetMs) {
   LiveBeats beats(offsetMs, captureRate);
   const CaptureSession capture(beats, device);
-  startUp();
-  Animator animator;
+  Animator animator = startUp();
   LiveBeatLog log;
   // Each beat starts where the one before was to end, so that lateness of a frame never adds up.
   int32_t start = millisecs();

@@ -10,7 +10,7 @@
 
 #include "app/automatic_schedule.h"
 #include "app/load_steps.h"
-#include "app/song_paths.h"
+#include "schedule/script_path.h"
 #include "autoscript/schedule_cache.h"
 #include "platform/regular_file.h"
 #include "platform/sound.h"

@@ -1,20 +1,16 @@
 #include "app/program.h"
 
 #include "animation/animator.h"
-#include "animation/beat_animation.h"
-#include "animation/frame_steps.h"
-#include "animation/palette.h"
 #include "app/beat_player.h"
 #include "app/beat_script.h"
-#include "app/song_playlist.h"
-#include "images/brush_images.h"
 #include "images/screen.h"
-#include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/playback_clock.h"
 #include "platform/startup_log.h"
 #include "platform/window.h"
+#include "platform/window_state.h"
 
 void openPlaybackWindow() {
   openWindow(screenSize, screenSize, true, 60, 0);
@@ -22,32 +18,40 @@ void openPlaybackWindow() {
   hidePointer();
 }
 
-void startUp() {
+Animator makeAnimator(TimerPtr frameTimer, bool waitMessage, Animator::Clock clock, Animator::CanvasSource canvas) {
+  const int32_t veilIndex = randInt(1, 6);
+  // The images are drawn on a canvas of their own, in the drawing state of the window they are
+  // made for; the window shows only the wait message meanwhile.
+  Canvas pictures(screenSize, screenSize);
+  pictures.setBlend(alphaBlend);
+  auto looks = std::make_shared<AnimationLooks>();
+  looks->veils = makeVeilImages(pictures, 8, waitMessage);
+  looks->brushes = makeBrushImages(pictures);
+  looks->palette = buildPalette();
+  return Animator(std::move(looks), veilIndex, std::move(frameTimer), std::move(clock), std::move(canvas));
+}
+
+Animator startUp() {
   seedRandom(millisecs());
-  frameTimer = createTimer(60.0f);
-  screenCenter = static_cast<float>(screenSize) * 0.5f;
+  TimerPtr frameTimer = createTimer(60.0f);
   appTitle = "Kalvora";
   openPlaybackWindow();
   setAutoMidHandle(true);
-  veilImages = {};
-  veilIndex = randInt(1, 6);
-  makeVeilImages(8);
-  brushImages = {};
-  makeBrushImages();
-  buildPalette();
-  initAnimationState();
+  Animator animator = makeAnimator(std::move(frameTimer), true, playbackMillis, currentCanvas);
+  clearScreen();
   noteStartupMoment("done");
+  return animator;
 }
 
 void playBeats(Animator& animator) {
-  const int framesBefore = animationFramesShown();
+  const int framesBefore = animator.framesShown();
   BeatPlayer(loadBeatScript(defaultScriptPath)).playBeats(animator);
   // Beats that drew nothing (none at all, or none with time or a painting to draw) would leave
   // the wait message up while the music plays: show the animation's empty first frame instead.
-  if (animationFramesShown() == framesBefore) showEmptyFrame();
+  if (animator.framesShown() == framesBefore) animator.showEmptyFrame();
 }
 
-void idleLoop() {
+void idleLoop(const TimerPtr& frameTimer) {
   for (;;) {
     waitTimer(frameTimer);
     if (keyDown(vkEscape)) return;
@@ -55,11 +59,8 @@ void idleLoop() {
   }
 }
 
-void runProgram(bool playOnly) {
-  // The recorder plays the song just recorded, not the bundled one.
-  if (!playOnly) return recordAndPlay("");
-  startUp();
-  Animator animator;
+void runProgram() {
+  Animator animator = startUp();
   playBeats(animator);
-  idleLoop();
+  idleLoop(animator.frameTimer());
 }

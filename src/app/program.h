@@ -1,14 +1,19 @@
 #pragma once
-// The program's entry: start-up, recording (unless playOnly), playback, then the idle loop.
+// The described program: start-up, the bundled song's beats, then the idle loop.
+#include "animation/animator.h"
+#include "platform/clock.h"
 
-// Everything start-up makes before recording or playback: the window, the images, the palette
-// and the animation state.
-void startUp();
+// The animator as start-up makes it, from the random generator as seeded: the veil to start
+// with, the images (with the wait message in the window, or without) and the palette, then the
+// colour to start with.
+Animator makeAnimator(TimerPtr frameTimer, bool waitMessage, Animator::Clock clock, Animator::CanvasSource canvas);
+// Everything start-up makes before recording or playback: the frame timer, the window, the
+// images, the palette and the animation state, handed over as the animator.
+Animator startUp();
 // The window the animation is made for, in the drawing state it is made for.
 void openPlaybackWindow();
-class Animator;
 // The bundled song: its beat script loaded and its music started, then its beats played.
 void playBeats(Animator& animator);
 // Waits on the frame timer until Escape is held or a close request comes.
-void idleLoop();
-void runProgram(bool playOnly);
+void idleLoop(const TimerPtr& frameTimer);
+void runProgram();

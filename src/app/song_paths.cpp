@@ -7,10 +7,6 @@
 
 namespace fs = std::filesystem;
 
-std::string scriptPathBeside(const std::string& songPath) {
-  return fs::path(songPath).replace_extension(".script").string();
-}
-
 SongList resolveSongs(const std::vector<std::string>& arguments) {
   SongList list;
   for (const std::string& argument : arguments) {

@@ -1,11 +1,7 @@
 #pragma once
-// Songs given on the command line, and where their beat scripts lie.
+// Songs given on the command line.
 #include <string>
 #include <vector>
-
-// The beat script beside a song: the song's name with its extension replaced by ".script", or
-// with ".script" appended when the name has none. Always in the song's own folder.
-std::string scriptPathBeside(const std::string& songPath);
 
 struct SongList {
   std::vector<std::string> songs;  // absolute paths, folders replaced by their audio files

@@ -10,14 +10,12 @@
 #include "app/beat_player.h"
 #include "app/prepared_song.h"
 #include "app/program.h"
-#include "images/screen.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/startup_log.h"
-#include "recorder/beat_recorder.h"
 
 namespace {
 // Waits until the song is ready to start; Escape or a close request end the program meanwhile,
@@ -39,7 +37,7 @@ void tellDamagedScript(const std::string& scriptPath) {
 
 // Waits, keeping the last picture, until the music has ended; Escape or a close request end the
 // program as in the idle loop.
-void waitForMusicEnd(ChannelId channel, const std::function<void()>& meanwhile) {
+void waitForMusicEnd(ChannelId channel, const TimerPtr& frameTimer, const std::function<void()>& meanwhile) {
   while (!channelFinished(channel)) {
     meanwhile();
     waitTimer(frameTimer);
@@ -95,10 +93,10 @@ bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool la
   });
   player.playBeats(painter, carryPicture);
   if (sound->stream && sound->stream->damaged()) {
-    waitForMusicEnd(channel, meanwhile);
+    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
     tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
   } else if (!last) {
-    waitForMusicEnd(channel, meanwhile);
+    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
   }
   return true;
 }
@@ -107,8 +105,7 @@ bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool la
 void playSongs(const std::vector<std::string>& songs) {
   // The first song is made ready while start-up makes the images.
   std::unique_ptr<PreparedSong> next = songs.empty() ? nullptr : std::make_unique<PreparedSong>(songs.front());
-  startUp();
-  Animator animator;
+  Animator animator = startUp();
   bool anyPlayed = false;
   for (size_t k = 0; k < songs.size(); ++k) {
     std::unique_ptr<PreparedSong> current = std::move(next);
@@ -122,24 +119,5 @@ void playSongs(const std::vector<std::string>& songs) {
     if (!next && k + 1 < songs.size()) next = std::make_unique<PreparedSong>(songs[k + 1]);
   }
   if (!anyPlayed) endProgramWithStatus(1);
-  idleLoop();
-}
-
-void recordAndPlay(const std::string& song) {
-  startUp();
-  Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
-  // The song starts again from its beginning, together with the first recorded beat, in the
-  // window the animation is made for.
-  stopChannel(recording.channel);
-  openPlaybackWindow();
-  std::string error;
-  SoundPtr sound = loadSong(recording.musicPath, error);
-  if (sound) {
-    playSound(sound);
-    Animator animator;
-    BeatPlayer(std::move(recording.schedule)).playBeats(animator);
-  } else {
-    tellUnplayable(recording.musicPath, error);
-  }
-  idleLoop();
+  idleLoop(animator.frameTimer());
 }

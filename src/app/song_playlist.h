@@ -7,7 +7,3 @@
 
 // Start-up, every song in turn, then the idle loop. Ends with status 1 when no song could be played.
 void playSongs(const std::vector<std::string>& songs);
-
-// The recorder: records the song (asked for in the described dialog when empty), then plays that
-// song from its start with the beats just recorded, then the idle loop.
-void recordAndPlay(const std::string& song);

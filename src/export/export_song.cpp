@@ -12,7 +12,7 @@
 
 #include "app/automatic_schedule.h"
 #include "app/beat_script.h"
-#include "app/song_paths.h"
+#include "schedule/script_path.h"
 #include "platform/sound.h"
 
 namespace {

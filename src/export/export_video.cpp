@@ -206,8 +206,6 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
     report.result = ExportReport::Result::stopped;
   } else if (encoding.failed) {
     report.error = file.error();
-  } else if (drawn == FramesEnd::programEnded) {
-    report.error = "the animation ended before the song did";
   } else if (part.moveTo(options.out)) {
     report.result = ExportReport::Result::written;
   } else {

@@ -1,10 +1,9 @@
 #pragma once
-// Which presented picture each video frame shows: the one the window shows at the frame's time,
-// the latest presented at or before it. Video frame k stands 1000 k / fps ms, rounded up, after
-// the first picture of the animation. The player paces its k-th picture to 1000 k / 60 ms rounded
-// to a whole millisecond, down or up depending on where its 16, 17, 17 pattern stood when the
-// music began; rounding the frames' times up makes frame k show the player's k-th picture at
-// 60 fps, whatever that phase.
+// The times of a video's frames, and which of them a picture covers. Video frame k stands
+// 1000 k / fps ms, rounded up, after the music's start. The player paces its k-th picture to
+// 1000 k / 60 ms rounded to a whole millisecond, down or up depending on where its 16, 17, 17
+// pattern stood when the music began; rounding the frames' times up makes frame k show what the
+// player's k-th picture shows at 60 fps.
 #include <cstdint>
 
 class FrameClock {
@@ -15,10 +14,10 @@ class FrameClock {
   // ends within one frame after it.
   static int64_t framesFor(int64_t sampleFrames, int sampleRate, int fps);
 
-  // ms after the first picture
+  // ms after the music's start
   int64_t frameTime(int64_t k) const { return (k * 1000 + fps_ - 1) / fps_; }
-  // Hands out the frames not handed out yet that stand before `ms` (ms after the first picture):
-  // they show the picture presented before that time. Returns how many.
+  // Hands out the frames not handed out yet that stand before `ms` (ms after the music's start).
+  // Returns how many.
   int64_t takeFramesBefore(int64_t ms);
   // Hands out every frame left (the picture held to the end of the music).
   int64_t takeRest();

@@ -1,16 +1,19 @@
 #pragma once
-// The rim overlay (element 0) and the six fade veils (1 to 6), drawn at start-up.
+// The rim overlay (element 0) and the six fade veils (1 to 6), drawn at start-up on a canvas of
+// their own and taken from it as images.
 #include <array>
-#include <cstdint>
 
+#include "platform/canvas/canvas.h"
 #include "platform/graphics.h"
 
-extern std::array<ImagePtr, 7> veilImages;
-extern int32_t veilIndex;  // 1 to 6, the fade veil in use
+using VeilImages = std::array<ImagePtr, 7>;
 
-// A white image whose alpha is the red of the back buffer's rectangle (size first, then position).
-ImagePtr grabAlphaMask(int width, int height, int x, int y);
-// The back buffer's rectangle with exact opaque black made fully transparent.
-ImagePtr grabBlackKeyed(int width, int height, int x, int y);
-// Draws the seven veils in order and shows the wait message right after the rim overlay.
-void makeVeilImages(int faintLevel);
+// A white image whose alpha is the red of the canvas's rectangle (size first, then position),
+// with its handle at its centre.
+ImagePtr grabAlphaMask(const Canvas& canvas, int width, int height, int x, int y);
+// The canvas's rectangle with exact opaque black made fully transparent, handle at its centre.
+ImagePtr grabBlackKeyed(const Canvas& canvas, int width, int height, int x, int y);
+// Draws the seven veils in order on the canvas (screenSize square, its drawing state carried from
+// one picture to the next). With `waitMessage` the window shows the rim picture with the wait
+// message right after the rim overlay is made.
+VeilImages makeVeilImages(Canvas& canvas, int faintLevel, bool waitMessage = true);

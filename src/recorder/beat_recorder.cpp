@@ -1,6 +1,6 @@
 #include "recorder/beat_recorder.h"
 
-#include "app/song_paths.h"
+#include "schedule/script_path.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
@@ -30,7 +30,6 @@ BeatSchedule scheduleOf(const std::vector<TBeatInfo>& recordedBeats) {
   return schedule;
 }
 
-const char* const musicFileFilter = "Sounddateien:ogg,oga,opus,flac,mp3,wav";
 
 namespace {
 struct InfoLine {

@@ -37,4 +37,4 @@ Recording recordBeats();
 Recording recordBeatsFor(const std::string& musicPath);
 
 // The file types the recorder's dialog offers: every format a song is read in.
-extern const char* const musicFileFilter;
+inline constexpr const char* musicFileFilter = "Sounddateien:ogg,oga,opus,flac,mp3,wav";

@@ -1,15 +1,14 @@
 #pragma once
-// A started program under the headless backend, with the frames and brush copies of the beats it
-// animates written down.
+// A started program under the headless backend, with the frames and brush copies of the beats its
+// animator animates written down.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "animation/beat_animation.h"
+#include "animation/animator.h"
 #include "animation/copy_drawing.h"
-#include "app/beat_player.h"
 #include "app/program.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
@@ -25,32 +24,31 @@ class BeatFixture : public ::testing::Test {
   };
 
   void SetUp() override {
-    ASSERT_FALSE(run.run(startUp).has_value());
-    beatFrameWatcher = [this](float t) { frames.push_back({t, millisecs(), {}}); };
-    brushCopyWatcher = [this](const BrushCopy& copy) {
-      if (frames.empty()) {
-        looseCopies.push_back(copy);
-      } else {
-        frames.back().copies.push_back(copy);
-      }
-    };
-  }
-
-  void TearDown() override {
-    beatFrameWatcher = nullptr;
-    brushCopyWatcher = nullptr;
+    ASSERT_FALSE(run.run([&] { animator.emplace(startUp()); }).has_value());
+    animator->onFrame = [this](float t) { frames.push_back({t, millisecs(), {}}); };
+    animator->onCopy = [this](const BrushCopy& copy) { frames.back().copies.push_back(copy); };
   }
 
   // Animates one beat whose start lies startOffset ms from now; the exit status if it ended the
   // program.
-  std::optional<int> beat(uint8_t variety, float duration, uint8_t painting, uint8_t brush,
+  std::optional<int> beat(uint8_t variety, int32_t duration, uint8_t painting, uint8_t brush,
                           int32_t startOffset = 0) {
     frames.clear();
-    beatStart = millisecs() + startOffset;
-    return run.run([&] { animateBeat(variety, duration, painting, brush); });
+    return run.run([&] { animator->animateBeat({variety, duration, painting, brush}, millisecs() + startOffset); });
   }
 
+  const Image* brush(int index) const { return animator->looks().brushes[index].get(); }
+
   HeadlessRun run{startTime};
+  std::optional<Animator> animator;
   std::vector<WatchedFrame> frames;
-  std::vector<BrushCopy> looseCopies;  // copies drawn outside a beat's frame loop
+};
+
+// Brush copies drawn straight by a painting kind on a scratch canvas, written down.
+struct WatchedCopies {
+  WatchedCopies() : drawing(canvas, watcher) {}
+  Canvas canvas{640, 640};
+  std::vector<BrushCopy> copies;
+  BrushCopyWatcher watcher = [this](const BrushCopy& copy) { copies.push_back(copy); };
+  CopyDrawing drawing;
 };

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "animation/beat_animation.h"
 #include "animation/beat_fixture.h"
-#include "images/brush_images.h"
 
 namespace {
 constexpr uint8_t unknownPainting = 7;  // only sets the beat up, draws nothing
@@ -18,12 +16,11 @@ TEST_F(BeatSetUpTest, OrdinaryBeatGoesOnFromWhereTheLastHueEnded) {
   };
   const Case cases[] = {{180, 32, 20}, {5, -32, 165}, {0, -16, 176}, {191, 16, 15}};
   for (const Case& c : cases) {
-    hueState[0] = c.hue;
-    hueState[1] = c.step;
+    animator->setHue({c.hue, c.step});
     ASSERT_FALSE(beat(0, 400, unknownPainting, 0).has_value());
-    EXPECT_EQ(hueState[0], c.expectedStart) << c.hue << " + " << c.step;
-    EXPECT_TRUE(hueState[1] == -32 || hueState[1] == -16 || hueState[1] == 16 || hueState[1] == 32)
-        << hueState[1];
+    const HueState hue = animator->hue();
+    EXPECT_EQ(hue.row, c.expectedStart) << c.hue << " + " << c.step;
+    EXPECT_TRUE(hue.step == -32 || hue.step == -16 || hue.step == 16 || hue.step == 32) << hue.step;
   }
 }
 
@@ -31,7 +28,7 @@ TEST_F(BeatSetUpTest, ShadeAlwaysStaysInsideThePalette) {
   bool sawDarkStart = false, sawLightStart = false;
   for (int i = 0; i < 300; ++i) {
     ASSERT_FALSE(beat(0, 400, unknownPainting, 0).has_value());
-    const int from = shadeState[0], to = shadeState[0] + shadeState[1];
+    const int from = animator->shade().column, to = from + animator->shade().change;
     ASSERT_GE(from, 0);
     ASSERT_LE(from, 62);
     if (from <= 31) {
@@ -51,20 +48,20 @@ TEST_F(BeatSetUpTest, FullVarietyIgnoresGivenPaintingAndBrush) {
   for (int n = 0; n < 8; ++n) {
     ASSERT_FALSE(beat(1, 300, 9, 200).has_value());
     ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(hueState[1], 64);
+    EXPECT_EQ(animator->hue().step, 64);
     bool anyCopy = false;
+    const BrushImages& brushes = animator->looks().brushes;
     for (const auto& frame : frames) {
       for (const BrushCopy& copy : frame.copies) {
         anyCopy = true;
-        EXPECT_TRUE(std::any_of(brushImages.begin(), brushImages.end(),
-                                [&](const ImagePtr& b) { return b.get() == copy.brush; }));
+        EXPECT_TRUE(std::any_of(brushes.begin(), brushes.end(), [&](const ImagePtr& b) { return b.get() == copy.brush; }));
       }
     }
     EXPECT_TRUE(anyCopy);
     // The next ordinary beat starts a third of the wheel further on.
-    const int32_t fullVarietyHue = hueState[0];
+    const int32_t fullVarietyHue = animator->hue().row;
     ASSERT_FALSE(beat(0, 400, unknownPainting, 0).has_value());
-    EXPECT_EQ(hueState[0], (fullVarietyHue + 64) % 192);
+    EXPECT_EQ(animator->hue().row, (fullVarietyHue + 64) % 192);
   }
 }
 
@@ -74,11 +71,11 @@ TEST_F(BeatSetUpTest, OnlyExactlyOneIsFullVariety) {
     ASSERT_FALSE(frames.empty());
     for (const auto& frame : frames) {
       ASSERT_EQ(frame.copies.size(), 1u);  // zoom: one copy, at the centre
-      EXPECT_EQ(frame.copies[0].brush, brushImages[3].get());
+      EXPECT_EQ(frame.copies[0].brush, brush(3));
       EXPECT_EQ(frame.copies[0].x, 320.0f);
       EXPECT_EQ(frame.copies[0].y, 320.0f);
     }
-    EXPECT_NE(hueState[1], 64);
+    EXPECT_NE(animator->hue().step, 64);
   }
 }
 }  // namespace

@@ -12,7 +12,7 @@ class FrameLoopTest : public BeatFixture {};
 TEST_F(FrameLoopTest, BeatsThatCannotBePaintedReturnAtOnce) {
   struct Case {
     const char* what;
-    float duration;
+    int32_t duration;
     uint8_t painting;
     int32_t startOffset;
   };
@@ -39,21 +39,21 @@ TEST_F(FrameLoopTest, FrameAtExactlyTheEndIsDrawnAndTheNextEndsTheBeat) {
   // Learn when the frames of a long beat begin, then end a beat exactly on the fourth of them.
   HeadlessRun probe{startTime};
   std::vector<int32_t> begins;
-  ASSERT_FALSE(probe.run(startUp).has_value());
-  beatFrameWatcher = [&](float) { begins.push_back(millisecs()); };
-  beatStart = millisecs();
-  const int32_t probeStart = beatStart;
-  ASSERT_FALSE(probe.run([] { animateBeat(0, 1000, 0, 0); }).has_value());
+  std::optional<Animator> probed;
+  ASSERT_FALSE(probe.run([&] { probed.emplace(startUp()); }).has_value());
+  probed->onFrame = [&](float) { begins.push_back(millisecs()); };
+  const int32_t probeStart = millisecs();
+  ASSERT_FALSE(probe.run([&] { probed->animateBeat({0, 1000, 0, 0}, probeStart); }).has_value());
   ASSERT_GE(begins.size(), 5u);
-  const float duration = static_cast<float>(begins[3] - probeStart);
+  const int32_t duration = begins[3] - probeStart;
 
   HeadlessRun again{startTime};
-  ASSERT_FALSE(again.run(startUp).has_value());
+  std::optional<Animator> animated;
+  ASSERT_FALSE(again.run([&] { animated.emplace(startUp()); }).has_value());
   std::vector<float> ts;
-  beatFrameWatcher = [&](float t) { ts.push_back(t); };
-  beatStart = millisecs();
+  animated->onFrame = [&](float t) { ts.push_back(t); };
   const int presentedBefore = again->presentCount();
-  ASSERT_FALSE(again.run([&] { animateBeat(0, duration, 0, 0); }).has_value());
+  ASSERT_FALSE(again.run([&] { animated->animateBeat({0, duration, 0, 0}, millisecs()); }).has_value());
   ASSERT_EQ(ts.size(), 4u);
   EXPECT_EQ(ts[0], 0.0f);
   EXPECT_EQ(ts[3], 1.0f);
@@ -67,18 +67,19 @@ TEST_F(FrameLoopTest, QuittingEndsTheProgramBeforeThatFramesVeil) {
   };
   for (const Case c : {Case{"Escape held", true}, Case{"close request", false}}) {
     HeadlessRun quitting{startTime};
-    ASSERT_FALSE(quitting.run(startUp).has_value());
+    std::optional<Animator> quitter;
+    ASSERT_FALSE(quitting.run([&] { quitter.emplace(startUp()); }).has_value());
     std::vector<int32_t> begins;
-    beatFrameWatcher = [&](float) { begins.push_back(millisecs()); };
+    quitter->onFrame = [&](float) { begins.push_back(millisecs()); };
     const int32_t quitAt = millisecs() + 100;
     if (c.escape) {
       quitting->keyDownAt(quitAt, vkEscape);
     } else {
       quitting->closeAt(quitAt);
     }
-    beatStart = millisecs();
     const int presentedBefore = quitting->presentCount();
-    EXPECT_EQ(quitting.run([] { animateBeat(0, 1000, 1, 0); }), std::optional<int>(0)) << c.what;
+    EXPECT_EQ(quitting.run([&] { quitter->animateBeat({0, 1000, 1, 0}, millisecs()); }), std::optional<int>(0))
+        << c.what;
     ASSERT_FALSE(begins.empty());
     for (int32_t begin : begins) EXPECT_LT(begin, quitAt) << c.what;
     EXPECT_EQ(quitting->presentCount() - presentedBefore, static_cast<int>(begins.size()));

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "animation/beat_animation.h"
-#include "app/beat_player.h"
+#include <optional>
+
 #include "app/program.h"
-#include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -18,17 +17,16 @@
 
 namespace {
 // The presented frame of a beat whose progress is nearest one half.
-Pixmap midBeatFrame(int32_t seed, uint8_t kind, uint8_t brush, float duration, int32_t veil) {
+Pixmap midBeatFrame(int32_t seed, uint8_t kind, uint8_t brush, int32_t duration, int32_t veil) {
   HeadlessRun run{seed};
-  run.run(startUp);
+  std::optional<Animator> animator;
+  run.run([&] { animator.emplace(startUp()); });
   clearScreen();
-  veilIndex = veil;
+  animator->setVeilIndex(veil);
   std::vector<float> ts;
-  beatFrameWatcher = [&](float t) { ts.push_back(t); };
+  animator->onFrame = [&](float t) { ts.push_back(t); };
   const size_t before = run->frames().size();
-  beatStart = millisecs();
-  run.run([&] { animateBeat(0, duration, kind, brush); });
-  beatFrameWatcher = nullptr;
+  run.run([&] { animator->animateBeat({0, duration, kind, brush}, millisecs()); });
   size_t nearest = 0;
   for (size_t i = 1; i < ts.size(); ++i) {
     if (std::fabs(ts[i] - 0.5f) < std::fabs(ts[nearest] - 0.5f)) nearest = i;

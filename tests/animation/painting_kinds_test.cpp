@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <tuple>
 
 #include "animation/beat_fixture.h"
-#include "animation/palette.h"
-#include "images/brush_images.h"
 
 namespace {
 class PaintingKindsTest : public BeatFixture {};
@@ -25,62 +24,62 @@ double distanceOf(const BrushCopy& copy) { return std::hypot(copy.x - 320.0, cop
 double angleBetween(double a, double b) { return std::remainder(a - b, 360.0); }
 
 TEST_F(PaintingKindsTest, SevenCopiesOfARingStand51DegreesApart) {
+  const CopyRing seven{7, 360 / 7};
   struct Case {
     const char* kind;
-    void (*setUp)();
-    void (*paint)(const ImagePtr&, float);
+    std::function<void(CopyDrawing&)> paint;
     double radius;
   };
-  const Case cases[] = {{"pulseRing", setUpPulseRing, pulseRing, 160},
-                        {"bloomRing", setUpBloomRing, bloomRing, 192}};
+  const Case cases[] = {
+      // mid-beat: the pulsing ring is at its smallest radius
+      {"pulseRing", [&](CopyDrawing& d) { PulseRing{seven, 1.2f, 10}.paint(d, brush(0), 0.5f); }, 160},
+      {"bloomRing", [&](CopyDrawing& d) { BloomRing{seven, 10}.paint(d, brush(0), 0.5f); }, 192},
+  };
   for (const Case& c : cases) {
-    c.setUp();
-    copyCount = 7;
-    copySpacing = 360 / copyCount;
-    orbitState[0] = 10;
-    looseCopies.clear();
-    c.paint(brushImages[0], 0.5f);  // mid-beat: the pulsing ring is at its smallest radius
-    ASSERT_EQ(looseCopies.size(), 7u) << c.kind;
+    WatchedCopies watched;
+    c.paint(watched.drawing);
+    const std::vector<BrushCopy>& copies = watched.copies;
+    ASSERT_EQ(copies.size(), 7u) << c.kind;
     for (int i = 0; i < 7; ++i) {
       const double expected = 10 + 51 * i;
-      EXPECT_NEAR(angleBetween(angleOf(looseCopies[i]), expected), 0, 1e-3) << c.kind << " copy " << i;
-      EXPECT_FLOAT_EQ(looseCopies[i].rotation, static_cast<float>(expected)) << c.kind;  // radial
-      EXPECT_NEAR(distanceOf(looseCopies[i]), c.radius, 1e-3) << c.kind;
+      EXPECT_NEAR(angleBetween(angleOf(copies[i]), expected), 0, 1e-3) << c.kind << " copy " << i;
+      EXPECT_FLOAT_EQ(copies[i].rotation, static_cast<float>(expected)) << c.kind;  // radial
+      EXPECT_NEAR(distanceOf(copies[i]), c.radius, 1e-3) << c.kind;
     }
     // The ring does not close evenly: 54 degrees from the last copy back to the first.
-    EXPECT_NEAR(angleBetween(angleOf(looseCopies[0]), angleOf(looseCopies[6])), 54, 1e-3);
+    EXPECT_NEAR(angleBetween(angleOf(copies[0]), angleOf(copies[6])), 54, 1e-3);
   }
 }
 
 TEST_F(PaintingKindsTest, CopiesGrowAndMoveWithTheBeatsProgress) {
+  const CopyRing four{4, 90};
+  const Zoom zoom{};
+  const PulseRing pulse{four, 1.2f, 0};  // base size 1.2
+  const BloomRing bloom{four, 0};
+  const SpiralBurst spiral{four, 0.1f, 0.5f, 0, 0, 0, 0};
   struct Case {
     const char* kind;
-    void (*paint)(const ImagePtr&, float);
+    std::function<void(CopyDrawing&, float)> paint;
     float t;
     double distance, scale;
   };
+  const auto zooming = [&](CopyDrawing& d, float t) { zoom.paint(d, brush(0), t); };
+  const auto pulsing = [&](CopyDrawing& d, float t) { pulse.paint(d, brush(0), t); };
+  const auto blooming = [&](CopyDrawing& d, float t) { bloom.paint(d, brush(0), t); };
+  const auto bursting = [&](CopyDrawing& d, float t) { spiral.paint(d, brush(0), t); };
   const Case cases[] = {
-      {"zoom", zoom, 0, 0, 0.25},          {"zoom", zoom, 0.25f, 0, 2.125},
-      {"zoom", zoom, 1, 0, 4},             {"pulseRing", pulseRing, 0, 480, 2.4},
-      {"pulseRing", pulseRing, 0.5f, 160, 1.2}, {"pulseRing", pulseRing, 1, 480, 2.4},
-      {"bloomRing", bloomRing, 0, 192, 0.1},    {"bloomRing", bloomRing, 0.25f, 192, 0.675},
-      {"bloomRing", bloomRing, 1, 192, 1.25},   {"spiralBurst", spiralBurst, 0, 0, 0.1},
-      {"spiralBurst", spiralBurst, 0.5f, 160, 0.35}, {"spiralBurst", spiralBurst, 1, 320, 0.6},
+      {"zoom", zooming, 0, 0, 0.25},          {"zoom", zooming, 0.25f, 0, 2.125},
+      {"zoom", zooming, 1, 0, 4},             {"pulseRing", pulsing, 0, 480, 2.4},
+      {"pulseRing", pulsing, 0.5f, 160, 1.2}, {"pulseRing", pulsing, 1, 480, 2.4},
+      {"bloomRing", blooming, 0, 192, 0.1},    {"bloomRing", blooming, 0.25f, 192, 0.675},
+      {"bloomRing", blooming, 1, 192, 1.25},   {"spiralBurst", bursting, 0, 0, 0.1},
+      {"spiralBurst", bursting, 0.5f, 160, 0.35}, {"spiralBurst", bursting, 1, 320, 0.6},
   };
   for (const Case& c : cases) {
-    copyCount = 4;
-    copySpacing = 90;
-    scaleState[0] = 1.2f;  // the pulsing ring's base size
-    orbitState[0] = 0;
-    orbitState[1] = 0;
-    if (c.paint == spiralBurst) {
-      scaleState[0] = 0.1f;
-      scaleState[1] = 0.5f;
-    }
-    looseCopies.clear();
-    c.paint(brushImages[0], c.t);
-    ASSERT_FALSE(looseCopies.empty()) << c.kind;
-    for (const BrushCopy& copy : looseCopies) {
+    WatchedCopies watched;
+    c.paint(watched.drawing, c.t);
+    ASSERT_FALSE(watched.copies.empty()) << c.kind;
+    for (const BrushCopy& copy : watched.copies) {
       EXPECT_NEAR(distanceOf(copy), c.distance, 1e-3) << c.kind << " at t " << c.t;
       EXPECT_NEAR(copy.scale, c.scale, 1e-5) << c.kind << " at t " << c.t;
     }
@@ -94,15 +93,24 @@ TEST_F(PaintingKindsTest, BloomRingStartsWhereTheLastRingOrSpiralBegan) {
   EXPECT_EQ(frames[0].copies[0].rotation, 0.0f);
   EXPECT_NEAR(angleOf(frames[0].copies[0]), 0, 1e-3);
 
-  // After a spiral, at the spiral's start angle, not where it ended.
-  ASSERT_FALSE(beat(0, 200, spiralBurstPainting, 0).has_value());
-  orbitState[0] = -100;
-  orbitState[1] = 50;
-  ASSERT_FALSE(beat(0, 200, bloomRingPainting, 0).has_value());
-  ASSERT_FALSE(frames.empty());
-  for (const auto& frame : frames) {
-    EXPECT_EQ(frame.copies[0].rotation, -100.0f);
-    EXPECT_NEAR(angleOf(frame.copies[0]), -100, 1e-3);
+  // After a spiral or a pulsing ring, at that ring's start angle, not where it ended: the draws
+  // of the beat before are replayed from the seed to learn it.
+  for (uint8_t before : {spiralBurstPainting, pulseRingPainting}) {
+    SCOPED_TRACE(int(before));
+    seedRandom(99);
+    ASSERT_FALSE(beat(0, 200, before, 0).has_value());
+    ASSERT_FALSE(beat(0, 200, bloomRingPainting, 0).has_value());
+    ASSERT_FALSE(frames.empty());
+    seedRandom(99);
+    HueState hue;
+    uint8_t painting = before, brushIndex = 0;
+    chooseBeatLook(0, painting, brushIndex, hue);
+    chooseBeatShade();
+    const float startAngle = before == spiralBurstPainting ? SpiralBurst::setUp().startOrbit : PulseRing::setUp().firstAngle;
+    for (const auto& frame : frames) {
+      EXPECT_EQ(frame.copies[0].rotation, startAngle);
+      EXPECT_NEAR(angleBetween(angleOf(frame.copies[0]), startAngle), 0, 1e-3);
+    }
   }
 }
 
@@ -113,18 +121,17 @@ TEST_F(PaintingKindsTest, SpiralTurnsInWholeDegreesTruncatedTowardZero) {
   };
   const Case cases[] = {{-10, 21, 0}, {-10, -21, -20}, {30, 5, 32}, {-30, 5, -27}};
   for (const Case& c : cases) {
-    setUpSpiralBurst();
-    copyCount = 3;
-    copySpacing = 120;
-    orbitState[0] = c.start;
-    orbitState[1] = c.turn;
-    looseCopies.clear();
-    spiralBurst(brushImages[0], 0.5f);
-    ASSERT_EQ(looseCopies.size(), 3u);
+    SpiralBurst spiral = SpiralBurst::setUp();
+    spiral.ring = {3, 120};
+    spiral.startOrbit = c.start;
+    spiral.orbitTurn = c.turn;
+    WatchedCopies watched;
+    spiral.paint(watched.drawing, brush(0), 0.5f);
+    ASSERT_EQ(watched.copies.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(angleBetween(angleOf(looseCopies[i]), c.firstAngle + 120 * i), 0, 1e-3)
+      EXPECT_NEAR(angleBetween(angleOf(watched.copies[i]), c.firstAngle + 120 * i), 0, 1e-3)
           << c.start << " + 0.5 * " << c.turn << ", copy " << i;
-      EXPECT_NEAR(distanceOf(looseCopies[i]), 160, 1e-3);
+      EXPECT_NEAR(distanceOf(watched.copies[i]), 160, 1e-3);
     }
   }
 }
@@ -135,9 +142,9 @@ TEST_F(PaintingKindsTest, FlashesSplitTheBeatIntoSubBeatsOfAtLeast100Ms) {
   };
   const Case cases[] = {{1000, 100}, {250, 125}, {199, 199}, {99, std::numeric_limits<float>::infinity()}};
   for (const Case& c : cases) {
-    setUpFlashes(c.duration, 1234);
-    EXPECT_EQ(subLength, c.subLength) << c.duration;
-    EXPECT_EQ(subStart, 1234);
+    const Flashes flashes = Flashes::setUp(c.duration, 1234);
+    EXPECT_EQ(flashes.subLength, c.subLength) << c.duration;
+    EXPECT_EQ(flashes.subStart, 1234);
   }
 }
 
@@ -162,16 +169,15 @@ TEST_F(PaintingKindsTest, FlashTakesThePaletteColourOfItsShade) {
     int red, green, blue;
   };
   for (const Case c : {Case{31, 255, 0, 0}, Case{62, 255, 248, 248}}) {
-    setUpFlashes(1000, millisecs());
-    hueState[0] = 0;
-    shadeState[0] = c.shade;
-    looseCopies.clear();
-    flashes(brushImages[0]);
-    ASSERT_EQ(looseCopies.size(), 1u);
-    EXPECT_EQ(looseCopies[0].red, c.red);
-    EXPECT_EQ(looseCopies[0].green, c.green);
-    EXPECT_EQ(looseCopies[0].blue, c.blue);
-    EXPECT_EQ(looseCopies[0].blend, lightBlend);
+    Flashes flashes = Flashes::setUp(1000, 0);
+    flashes.shade = c.shade;
+    WatchedCopies watched;
+    flashes.paint(watched.drawing, brush(0), animator->looks().palette, 0, 0);
+    ASSERT_EQ(watched.copies.size(), 1u);
+    EXPECT_EQ(watched.copies[0].red, c.red);
+    EXPECT_EQ(watched.copies[0].green, c.green);
+    EXPECT_EQ(watched.copies[0].blue, c.blue);
+    EXPECT_EQ(watched.copies[0].blend, lightBlend);
   }
 }
 

@@ -8,14 +8,17 @@
 namespace {
 using Rgb = std::array<int, 3>;
 
-Rgb entry(int row, int column) {
-  return {paletteRed[row][column], paletteGreen[row][column], paletteBlue[row][column]};
+const Palette& palette() {
+  static const Palette built = buildPalette();
+  return built;
 }
 
-class PaletteTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { buildPalette(); }
-};
+Rgb entry(int row, int column) {
+  const Palette& p = palette();
+  return {p.red[row][column], p.green[row][column], p.blue[row][column]};
+}
+
+class PaletteTest : public ::testing::Test {};
 
 TEST_F(PaletteTest, ListedRowsHaveTheirShades) {
   struct Row {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/beat_player.h"
-#include "images/screen.h"
+#include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -44,7 +44,7 @@ class PlayerRun : public BeatPainter {
  public:
   explicit PlayerRun(int32_t start) : run_(start) {
     openWindow(64, 64, true, 60, 0);
-    frameTimer = createTimer(60.0f);
+    frameTimer_ = createTimer(60.0f);
   }
   HeadlessRun& run() { return run_; }
 
@@ -58,7 +58,7 @@ class PlayerRun : public BeatPainter {
     if (framed_) {
       while (static_cast<float>(elapsedMillis(beatStart, millisecs())) <= duration) {
         presentFrame();
-        waitTimer(frameTimer);
+        waitTimer(frameTimer_);
       }
     } else if (static_cast<float>(elapsedMillis(beatStart, millisecs())) <= duration) {
       run_->setTime(later(beatStart, beat.duration + lateBy_.at(seen.size() - 1)));
@@ -82,6 +82,7 @@ class PlayerRun : public BeatPainter {
 
  private:
   HeadlessRun run_;
+  TimerPtr frameTimer_;
   Veil veil_ = Veil::kept;
   std::vector<int32_t> lateBy_;
   bool framed_ = false;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "animation/beat_animation.h"
 #include "animation/animator.h"
 #include "app/beat_script.h"
 #include "app/program.h"
@@ -69,16 +68,13 @@ ReferenceFrames renderReference(const ScratchFolder& folder) {
   const std::string base = folder / defaultScriptPath.substr(0, defaultScriptPath.size() - 7);
   writeFile(base + ".ogg", readFile(folder / "song.ogg"));
   writeFile(base + ".script", readFile(folder / "song.script"));
-  beatStart = 0;
   ReferenceFrames reference;
   HeadlessRun run(static_cast<int32_t>(seed));
-  beatFrameWatcher = [&](float t) { reference.progress.push_back(t); };
-  run.run([] {
-    startUp();
-    Animator animator;
+  run.run([&] {
+    Animator animator = startUp();
+    animator.onFrame = [&](float t) { reference.progress.push_back(t); };
     playBeats(animator);
   });
-  beatFrameWatcher = nullptr;
   const int32_t musicStart = run->soundCalls().front().time;
   for (const HeadlessBackend::Frame& frame : run->frames()) {
     // The wait message was presented at the music's start time; the animation's first picture

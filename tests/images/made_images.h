@@ -23,9 +23,11 @@ inline const MadeImages& madeImages() {
   static const MadeImages made = [] {
     MadeImages m;
     HeadlessRun run{4321};
-    run.run(startUp);
-    m.veils = veilImages;
-    m.brushes = brushImages;
+    run.run([&] {
+      const Animator animator = startUp();
+      m.veils = animator.looks().veils;
+      m.brushes = animator.looks().brushes;
+    });
     m.framesPresented = run->presentCount();
     if (!run->frames().empty()) m.waitFrame = run->frames().front().picture;
     clearScreen();

@@ -22,19 +22,16 @@ TEST(MaskConversionTest, AlphaMaskTakesRedAndBlackKeyTakesOnlyExactBlack) {
       {48, 48, 48, 0x30FFFFFFu, 0xFF303030u},
       {0, 0, 1, 0x00000000u, 0xFF000001u},
   };
-  HeadlessRun run;
-  run.run([] {
-    openWindow(64, 64, true, 60, 0);
-    setBlend(alphaBlend);
-  });
+  Canvas canvas(64, 64);
+  canvas.setBlend(alphaBlend);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    setColor(c.red, c.green, c.blue);
-    fillRect(static_cast<float>(2 * i + 1), 3, 1, 1);
+    canvas.setColor(c.red, c.green, c.blue);
+    canvas.fillRect(static_cast<float>(2 * i + 1), 3, 1, 1);
   }
   // Grabbed from (1, 2): the rectangle's own coordinates start there.
-  const ImagePtr mask = grabAlphaMask(20, 5, 1, 2);
-  const ImagePtr keyed = grabBlackKeyed(20, 5, 1, 2);
+  const ImagePtr mask = grabAlphaMask(canvas, 20, 5, 1, 2);
+  const ImagePtr keyed = grabBlackKeyed(canvas, 20, 5, 1, 2);
   ASSERT_EQ(mask->width, 20);
   ASSERT_EQ(mask->height, 5);
   for (size_t i = 0; i < std::size(cases); ++i) {

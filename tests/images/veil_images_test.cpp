@@ -134,9 +134,9 @@ TEST(VeilImagesTest, LettersAndDigitRingsDrawTheirCountOfRandomNumbers) {
   HeadlessRun run{77};
   int afterVeils = 0, afterReplay = 0;
   run.run([&] {
-    screenCenter = 320;  // as start-up sets it; this test does not run start-up
     seedRandom(77);
-    makeVeilImages(faint);
+    Canvas canvas(640, 640);
+    makeVeilImages(canvas, faint);
     afterVeils = randInt(0, 1 << 30);
     seedRandom(77);
     for (int i = 0; i < draws; ++i) randInt(0, 9);

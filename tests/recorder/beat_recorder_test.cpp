@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/program_files.h"
-#include "app/song_paths.h"
+#include "schedule/script_path.h"
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"

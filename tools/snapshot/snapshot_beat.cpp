@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "animation/beat_animation.h"
-#include "app/beat_player.h"
+#include <optional>
+
 #include "app/program.h"
-#include "images/veil_images.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
@@ -17,14 +16,15 @@
 bool writeBeatSnapshots(const SnapshotOptions& options) {
   const std::filesystem::path dir = options.outDir;
   HeadlessRun run{options.seed};
-  if (run.run(startUp).has_value()) return false;
+  std::optional<Animator> animator;
+  if (run.run([&] { animator.emplace(startUp()); }).has_value()) return false;
   clearScreen();  // black since the brushes were made
-  if (options.veil) veilIndex = *options.veil;
+  if (options.veil) animator->setVeilIndex(*options.veil);
 
   // Each drawn frame reports its t before it is presented; frames are written as they come so
   // that a long beat never has to be held in memory.
   std::vector<float> ts;
-  beatFrameWatcher = [&](float t) { ts.push_back(t); };
+  animator->onFrame = [&](float t) { ts.push_back(t); };
   std::ofstream csv(dir / "frames.csv");
   csv << "frame,time,t\n";  // time: the virtual millisecond the frame was presented
   int frameNumber = 0;
@@ -46,12 +46,11 @@ bool writeBeatSnapshots(const SnapshotOptions& options) {
     return false;
   };
 
-  beatStart = millisecs();
   const std::optional<int> ended = run.run([&] {
-    animateBeat(static_cast<uint8_t>(options.variety), static_cast<float>(options.duration),
-                static_cast<uint8_t>(options.kind), static_cast<uint8_t>(options.brush));
+    animator->animateBeat({static_cast<uint8_t>(options.variety), static_cast<int32_t>(options.duration),
+                           static_cast<uint8_t>(options.kind), static_cast<uint8_t>(options.brush)},
+                          millisecs());
   });
-  beatFrameWatcher = nullptr;
   run->onFrame = nullptr;
   csv.close();
   if (ended) {

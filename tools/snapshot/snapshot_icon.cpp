@@ -2,6 +2,7 @@
 // palette's colour wheel, about a glowing circle brush, on a dark disc. The canvas draws without antialiasing, so the
 // icon is painted at four times its size and averaged down, with the disc's coverage as alpha.
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -19,12 +20,12 @@ constexpr int oversample = 4;
 constexpr float side = iconSize * oversample;
 constexpr float middle = side / 2;
 
-void paletteColor(int row, int column) {
-  setColor(paletteRed[row][column], paletteGreen[row][column], paletteBlue[row][column]);
+void paletteColor(const Palette& palette, int row, int column) {
+  setColor(palette.red[row][column], palette.green[row][column], palette.blue[row][column]);
 }
 
 // The picture, opaque, in the top-left side x side of the back buffer.
-void paintPicture() {
+void paintPicture(const AnimationLooks& looks) {
   setClearColor(0, 0, 0);
   clearScreen();
   setBlend(alphaBlend);
@@ -33,8 +34,8 @@ void paintPicture() {
   setColor(20, 16, 34);
   fillOval(0, 0, side, side);
 
-  const ImagePtr& star = brushImages[2];
-  const ImagePtr& circle = brushImages[0];
+  const ImagePtr& star = looks.brushes[2];
+  const ImagePtr& circle = looks.brushes[0];
   // Eight stars once around the colour wheel, added twice over so their spikes glow.
   constexpr int copies = 8;
   const float radius = side * 0.3f;
@@ -43,7 +44,7 @@ void paintPicture() {
     for (int i = 0; i < copies; ++i) {
       const float angle = -90.0f + 360.0f * static_cast<float>(i) / copies;
       const double radians = angle * 3.14159265358979323846 / 180.0;
-      paletteColor((i * paletteRows / copies) % paletteRows, 31);
+      paletteColor(looks.palette, (i * paletteRows / copies) % paletteRows, 31);
       setScale(1.0f, 1.0f);
       setRotation(angle);
       drawImage(star, middle + radius * static_cast<float>(std::cos(radians)),
@@ -51,7 +52,7 @@ void paintPicture() {
     }
   }
   setRotation(0);
-  paletteColor(20, 44);
+  paletteColor(looks.palette, 20, 44);
   setScale(1.1f, 1.1f);
   drawImage(circle, middle, middle);
   setBlend(alphaBlend);
@@ -102,12 +103,13 @@ Pixmap averagedDown(const Pixmap& picture, const Pixmap& coverage) {
 bool writeIcon(const SnapshotOptions& options) {
   HeadlessRun run{options.seed};
   run->keepFrames = false;
-  if (run.run(startUp).has_value()) {
+  std::optional<Animator> animator;
+  if (run.run([&] { animator.emplace(startUp()); }).has_value()) {
     std::fprintf(stderr, "kalvora-snapshot: start-up failed\n");
     return false;
   }
   const int whole = static_cast<int>(side);
-  paintPicture();
+  paintPicture(animator->looks());
   const PixmapPtr picture = grabPixmap(0, 0, whole, whole);
   paintCoverage();
   const PixmapPtr coverage = grabPixmap(0, 0, whole, whole);

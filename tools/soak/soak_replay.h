@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "animation/beat_animation.h"
 #include "animation/animator.h"
 #include "app/beat_script.h"
 #include "app/program.h"
@@ -100,17 +99,16 @@ inline Result replay(const Options& options) {
 
   HeadlessRun run(options.startTime);
   run->keepFrames = false;
-  result.status = run.run(startUp);
+  std::optional<Animator> animator;
+  result.status = run.run([&] { animator.emplace(startUp()); });
   if (result.status) return result;
   result.startKib = residentKib();
-  // As in a fresh process, whatever an earlier replay in this one left behind.
-  beatStart = 0;
 
   // Anything that plays far past the schedule (an enormous beat that was not skipped) would
   // replay for weeks: it is cut off and reported instead.
   const int64_t limit = script.scheduleLength + 60'000;
   std::optional<int32_t> musicStart;
-  beatFrameWatcher = [&](float) {
+  animator->onFrame = [&](float) {
     if (!musicStart) {
       if (run->soundCalls().empty()) return;
       musicStart = run->soundCalls().front().time;
@@ -124,9 +122,7 @@ inline Result replay(const Options& options) {
       throw ProgramEnded{-2};
     }
   };
-  Animator animator;
-  result.status = run.run([&] { playBeats(animator); });
-  beatFrameWatcher = nullptr;
+  result.status = run.run([&] { playBeats(*animator); });
 
   if (!run->soundCalls().empty()) {
     result.musicStart = run->soundCalls().front().time;

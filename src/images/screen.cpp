@@ -1,4 +1,0 @@
-#include "images/screen.h"
-
-float screenCenter = 0;
-TimerPtr frameTimer;
