@@ -38,7 +38,7 @@ pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=st
   --load="module-null-sink sink_name=speakers sink_properties=device.description=Speakers" \
   >"$work/pulse.log" 2>&1 &
 pids+=($!)
-display=:$((200 + RANDOM % 600))
+display=:${SYNC_DISPLAY:-$((130 + RANDOM % 10))}
 Xvfb "$display" -screen 0 640x640x24 -noreset >"$work/x.log" 2>&1 &
 pids+=($!)
 export DISPLAY=$display
