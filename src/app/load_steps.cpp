@@ -1,7 +1,7 @@
 #include "app/load_steps.h"
 
 #include "app/utf8_text.h"
-#include "platform/regular_file.h"
+#include "files/regular_file.h"
 
 namespace {
 // Far more than any song's beats (7 bytes each); a larger file is not a beat script.

@@ -12,7 +12,7 @@
 #include "app/load_steps.h"
 #include "schedule/script_path.h"
 #include "autoscript/schedule_cache.h"
-#include "platform/regular_file.h"
+#include "files/regular_file.h"
 #include "platform/sound.h"
 #include "schedule/schedule_splice.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/song_schedule.h"
-#include "autoscript/replace_file.h"
+#include "files/atomic_file.h"
 
 namespace {
 std::string hex(const unsigned char* bytes, size_t count) {
@@ -95,7 +95,7 @@ ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWat
   ScheduleResult result = analyseSongFile(songPath, watch);
   if (result.error.empty() && !entry.empty() && !result.schedule.empty()) {
     makeFolders(*folder);
-    replaceFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time
+    writeWholeFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time
   }
   return result;
 }
