@@ -22,7 +22,7 @@ SoundPtr loadMusicFor(const std::string& scriptPath) {
   SoundPtr sound = loadSound(musicPath, 0);
   if (sound) return sound;
 
-  appTitle = "Error";
+  setAppTitle("Error");
   notify("Die vom Script verlange Sounddatei\n"
          "'" + musicPath + "' konnte nicht geladen werden!\n"
          "Bitte lokalisieren Sie die Datei manuell.\n"
@@ -53,7 +53,7 @@ BeatSchedule loadBeatScript(std::string scriptPath) {
     case ScriptReadError::none:
       break;
     case ScriptReadError::cannotOpen:
-      appTitle = "Error";
+      setAppTitle("Error");
       notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geoeffnet werden! Das Programm wird beendet.",
              false);
       endProgram();
