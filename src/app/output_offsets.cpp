@@ -4,26 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
-#include "autoscript/replace_file.h"
+#include "files/atomic_file.h"
+#include "files/regular_file.h"
 
 namespace {
 constexpr int32_t largestOffsetMs = 2000;
 // Far more than any number of devices needs; a larger file is not read at all.
-constexpr std::streamsize largestFile = 64 * 1024;
+constexpr std::size_t largestFile = 64 * 1024;
 
 bool storable(const std::string& device) {
   return !device.empty() && device.find_first_of("\n\r") == std::string::npos && device.front() != ' ';
 }
 
 std::string readSmallFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::string text(static_cast<size_t>(largestFile) + 1, '\0');
-  in.read(text.data(), largestFile + 1);
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text.size() > static_cast<size_t>(largestFile) ? std::string() : text;
+  const WholeFile file = readRegularFile(path, largestFile);
+  return std::string(file.bytes.begin(), file.bytes.end());  // nothing where it could not be read
 }
 }  // namespace
 
@@ -78,7 +74,7 @@ int32_t chooseOutputOffset(const std::string& device, std::optional<int32_t> giv
   std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ignored);
   const std::string text = formatOutputOffsets(offsets);
   const std::string error =
-      replaceFile(*path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+      writeWholeFile(*path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   if (!error.empty()) {
     std::fprintf(stderr, "kalvora: cannot remember the offset for '%s' in '%s': %s\n", device.c_str(), path->c_str(),
                  error.c_str());
