@@ -68,17 +68,22 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
   placeSong("broken.ogg");
   writeFile("broken.script", block(3, {{0, 100, 0, 0}}));  // ends inside its block
   std::filesystem::create_directories("folder.ogg");
+  placeSong("huge.ogg");
+  writeFile("huge.script", {});
+  std::filesystem::resize_file("huge.script", 300 << 20);  // sparse: no room taken
   struct Case {
     const char* name;
     std::vector<std::string> songs;
     std::optional<int> status;
     std::vector<std::string> played;
     std::vector<std::string> told;  // what the message boxes name
+    const char* why;                // what the terminal says of the last
   } cases[] = {
-      {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}},
-      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}},
-      {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}},
-      {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}},
+      {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}, "not an audio file"},
+      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}, "not a regular file"},
+      {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}, "it ends inside a block\n"},
+      {"a script too large", {"huge.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"huge.script"}, "it is larger than 256 MiB\n"},
+      {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}, "ends inside a block"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,13 +104,14 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     }
     // One English line on the terminal for each.
     EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), static_cast<long>(c.told.size())) << stderrText;
+    EXPECT_NE(stderrText.find(c.why), std::string::npos) << stderrText;
   }
 }
 
 TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingOpened) {
   ScratchFolder folder;
   placeSong("song.ogg");
-  // Its cache entry is a FIFO that no one writes to: reading it waits.
+  // Its cache entry is a FIFO that no one writes to: a start-up that read it would wait.
   const std::string entry = *cacheFolder() + "/" + *cacheFileName(folder / "song.ogg");
   std::filesystem::create_directories(*cacheFolder());
   std::filesystem::remove(entry);  // an earlier test may have analysed the same song
@@ -122,7 +128,7 @@ TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingO
     EXPECT_EQ(run.run([&] { playSongs({folder / "song.ogg"}); }), 0);
     EXPECT_LE(run->clock(), 700 + 100);
   }
-  // The workers left waiting find an empty entry once a writer has come and gone.
+  // Workers that did wait find an empty entry once a writer has come and gone.
   const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
   if (writer >= 0) close(writer);
   std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests
