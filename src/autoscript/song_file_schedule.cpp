@@ -52,6 +52,6 @@ ScheduleResult analyseSongFile(const std::string& path, const AnalysisWatch& wat
     }
   }
   // A file with a header and no samples has no beats to find: said, as the player says it.
-  if (read == 0) return {{}, "cannot decode " + path + ": no sound could be decoded from it"};
+  if (read == 0) return {{}, "no sound could be decoded from it"};
   return {maker.finish(), {}};
 }
