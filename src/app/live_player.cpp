@@ -79,7 +79,9 @@ class ServerWatch {
   bool told_ = false;
 };
 
-// KALVORA_CAPTURE_STATS=1: once a second, frames captured and frames the capture lost, on stderr.
+// KALVORA_CAPTURE_STATS=1: once a second, frames captured, frames the capture lost and the first
+// frame of sound, on stderr: a test or benchmark checks that nothing was lost and places what it
+// played on the capture timeline.
 class CaptureStats {
  public:
   CaptureStats() {
@@ -90,9 +92,9 @@ class CaptureStats {
     if (!on_ || (written_ && elapsedMillis(last_, now) < 1000)) return;
     written_ = true;
     last_ = now;
-    std::fprintf(stderr, "kalvora: capture: %llu frames, %llu lost\n",
+    std::fprintf(stderr, "kalvora: capture: %llu frames, %llu lost, sound from frame %lld\n",
                  static_cast<unsigned long long>(beats.framesCaptured()),
-                 static_cast<unsigned long long>(beats.framesLost()));
+                 static_cast<unsigned long long>(beats.framesLost()), static_cast<long long>(beats.firstSoundFrame()));
     std::fflush(stderr);
   }
 

@@ -40,6 +40,11 @@ void LiveBeats::capture(const int16_t* stereo, size_t frames, int32_t clock) {
       tracker_.push(std::span<const float>(mono_.data(), std::min(left, silencePiece)));
     return;
   }
+  if (firstSound_ < 0) {
+    const int16_t* end = stereo + frames * 2;
+    const int16_t* sound = std::find_if(stereo, end, [](int16_t v) { return v != 0; });
+    if (sound != end) firstSound_ = static_cast<int64_t>(framesCaptured_) + (sound - stereo) / 2;
+  }
   mono_.resize(frames);
   for (size_t i = 0; i < frames; ++i) mono_[i] = (stereo[2 * i] + stereo[2 * i + 1]) / 65536.0f;
   clock_.blockArrived(framesCaptured_, frames, clock);
@@ -56,6 +61,11 @@ uint64_t LiveBeats::framesCaptured() const {
 uint64_t LiveBeats::framesLost() const {
   std::lock_guard lock(mutex_);
   return framesLost_;
+}
+
+int64_t LiveBeats::firstSoundFrame() const {
+  std::lock_guard lock(mutex_);
+  return firstSound_;
 }
 
 double LiveBeats::captureMillisAt(int32_t clock) const {

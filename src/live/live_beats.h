@@ -45,9 +45,11 @@ class LiveBeats {
   // Where a clock moment lies on the capture timeline: ms of captured audio since the first
   // captured frame, the user's offset taken off.
   double captureMillisAt(int32_t clock) const;
-  // Frames captured so far, and how many of them the capture lost.
+  // Frames captured so far, how many of them the capture lost, and the first frame that was not
+  // digital silence (-1 while none was): where the sound began on the capture timeline.
   uint64_t framesCaptured() const;
   uint64_t framesLost() const;
+  int64_t firstSoundFrame() const;
 
  private:
   LiveBeat calmBeat(int32_t duration);
@@ -58,6 +60,7 @@ class LiveBeats {
   CaptureClock clock_;
   uint64_t framesCaptured_ = 0;
   uint64_t framesLost_ = 0;
+  int64_t firstSound_ = -1;
   double lastArrival_ = 0;  // unwrapped clock of the latest block
   std::vector<float> mono_;
 

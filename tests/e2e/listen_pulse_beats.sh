@@ -25,7 +25,7 @@ xdotool mousemove --window "$window" 320 320
 
 # last_stats: "FRAMES LOST" from the latest of the program's once-a-second capture lines.
 last_stats() {
-  sed -n 's/^kalvora: capture: \([0-9]*\) frames, \([0-9]*\) lost$/\1 \2/p' "$E2E_TMP/program.err" | tail -n 1
+  sed -n 's/^kalvora: capture: \([0-9]*\) frames, \([0-9]*\) lost, .*/\1 \2/p' "$E2E_TMP/program.err" | tail -n 1
 }
 # wait_playing SECONDS: waits for the clicks to end (the program still running).
 wait_playing() {
