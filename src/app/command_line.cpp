@@ -198,6 +198,19 @@ std::string helpText(ProgramKind kind) {
     }
     text += left + help + "\n";
   }
+  if (kind == ProgramKind::player) {
+    text +=
+        "\n"
+        "Keys while songs play:\n"
+        "  Space                 pause and resume, sound and picture together\n"
+        "  Left, Right           seek 10 s back or on\n"
+        "  Page Up, p            the previous song (the first one starts again)\n"
+        "  Page Down, n          the next song\n"
+        "  +, -                  volume up or down by 10 %\n"
+        "  m                     mute, and back\n"
+        "  i                     show the song's name again\n"
+        "  F11, double click     full screen, and back\n";
+  }
   text +=
       "\n"
       "Hold Escape or close the window to quit.\n";

@@ -8,6 +8,8 @@
 
 #include "animation/animator.h"
 #include "app/beat_player.h"
+#include "app/controlled_play.h"
+#include "app/player_controls.h"
 #include "app/prepared_song.h"
 #include "app/program.h"
 #include "app/unplayable_song.h"
@@ -35,11 +37,11 @@ void tellDamagedScript(const std::string& scriptPath) {
   notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
 }
 
-// Waits, keeping the last picture, until the music has ended; Escape or a close request end the
-// program as in the idle loop.
-void waitForMusicEnd(ChannelId channel, const TimerPtr& frameTimer, const std::function<void()>& meanwhile) {
-  while (!channelFinished(channel)) {
-    meanwhile();
+// Waits the given time after the last song, keeping the last picture; Escape or a close request
+// end the program meanwhile.
+void waitAfterList(int32_t ms, const TimerPtr& frameTimer) {
+  const int32_t from = millisecs();
+  while (elapsedMillis(from, millisecs()) < ms) {
     waitTimer(frameTimer);
     if (keyDown(vkEscape)) endProgram();
     if (closeRequested()) endProgram();
@@ -66,24 +68,27 @@ class UpToTheDamage : public BeatPainter {
   ChannelId channel_;
 };
 
-// Plays the song, or tells why not; false when it could not be played. `meanwhile` is called
-// before every beat and while the music rings out.
-bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool last,
-              const std::function<void()>& meanwhile) {
+enum class SongOutcome { unplayable, ended, next, previous };
+
+// Plays the song under the controls, or tells why not. `meanwhile` is called before every beat
+// and while the music plays on after them.
+SongOutcome playSong(Animator& animator, PreparedSong& song, PlayerControls& controls, bool carryPicture,
+                     const std::function<void()>& meanwhile) {
   waitUntilReady(song);
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
   if (!sound) {
     tellUnplayable(song.path(), song.error());
-    return false;
+    return SongOutcome::unplayable;
   }
   std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
     tellDamagedScript(song.scriptPath());
-    return false;
+    return SongOutcome::unplayable;
   }
   const ChannelId channel = playSound(sound);
   noteStartupMoment("music-started");
+  controls.startSong(channel, sound);
   UpToTheDamage painter(animator, *sound, channel);
   BeatPlayer player(std::move(*schedule));
   // The whole song's schedule, when it comes while the song plays, takes over at its next section.
@@ -91,33 +96,70 @@ bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool la
     meanwhile();
     return song.takeOver(next, playing);
   });
+  player.setMoves(movesOf(controls));
   player.playBeats(painter, carryPicture);
-  if (sound->stream && sound->stream->damaged()) {
-    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
-    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
-  } else if (!last) {
-    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
+  playOutMusic(player, painter, controls, channel, animator.frameTimer(), meanwhile);
+  const PlayerControls::Leave leave = controls.leaving();
+  controls.endSong();
+  if (leave != PlayerControls::Leave::no) {
+    stopChannel(channel);
+    return leave == PlayerControls::Leave::next ? SongOutcome::next : SongOutcome::previous;
   }
-  return true;
+  if (sound->stream && sound->stream->damaged()) {
+    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
+  }
+  return SongOutcome::ended;
 }
 }  // namespace
 
-void playSongs(const std::vector<std::string>& songs) {
+void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options) {
   // The first song is made ready while start-up makes the images.
   std::unique_ptr<PreparedSong> next = songs.empty() ? nullptr : std::make_unique<PreparedSong>(songs.front());
+  size_t nextIndex = 0;
   Animator animator = startUp();
+  PlayerControls controls(animator.frameTimer(), true);
+  const ControlsOnFrames onFrames(animator, controls);
+  if (options.watch) options.watch(animator);
   bool anyPlayed = false;
-  for (size_t k = 0; k < songs.size(); ++k) {
-    std::unique_ptr<PreparedSong> current = std::move(next);
+  bool anyPlayedThisRound = false;
+  size_t k = 0;
+  while (k < songs.size()) {
+    std::unique_ptr<PreparedSong> current =
+        next && nextIndex == k ? std::move(next) : std::make_unique<PreparedSong>(songs[k]);
+    next.reset();
+    const size_t following = k + 1 < songs.size() ? k + 1 : 0;
+    const bool hasFollowing = k + 1 < songs.size() || options.end == PlaylistOptions::End::repeat;
     // The next song is opened and analysed once this one's work is done, so that the two do not
     // share the processor.
     const auto prepareNext = [&] {
-      if (!next && k + 1 < songs.size() && current->finished()) next = std::make_unique<PreparedSong>(songs[k + 1]);
+      if (!next && hasFollowing && current->finished()) {
+        next = std::make_unique<PreparedSong>(songs[following]);
+        nextIndex = following;
+      }
     };
-    if (playSong(animator, *current, anyPlayed, k + 1 == songs.size(), prepareNext)) anyPlayed = true;
+    const SongOutcome outcome = playSong(animator, *current, controls, anyPlayed, prepareNext);
+    if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
     current.reset();
-    if (!next && k + 1 < songs.size()) next = std::make_unique<PreparedSong>(songs[k + 1]);
+    if (outcome == SongOutcome::previous) {
+      // The first song of the list starts again.
+      k = k > 0 ? k - 1 : 0;
+      continue;
+    }
+    ++k;
+    if (k == songs.size() && options.end == PlaylistOptions::End::repeat && anyPlayedThisRound) {
+      k = 0;
+      anyPlayedThisRound = false;
+    }
+    if (!next && k < songs.size()) {
+      next = std::make_unique<PreparedSong>(songs[k]);
+      nextIndex = k;
+    }
   }
   if (!anyPlayed) endProgramWithStatus(1);
-  idleLoop(animator.frameTimer());
+  if (options.end == PlaylistOptions::End::stay) {
+    idleLoop(animator.frameTimer());
+    return;
+  }
+  // The window closes a moment after the last song's music, so that it does not cut it off.
+  waitAfterList(2000, animator.frameTimer());
 }

@@ -39,6 +39,14 @@ class Backend {
   // Starts the sound on a new channel, paused or playing.
   virtual ChannelId startChannel(const SoundPtr& sound, bool paused) = 0;
   virtual void resumeChannel(ChannelId channel) = 0;
+  // Holds a playing channel where it is; resumeChannel goes on from there.
+  virtual void pauseChannel(ChannelId channel) = 0;
+  // The channel plays from `ms` into its sound on (clamped to its length). Returns the seek's
+  // number (ChannelHearing::seek names it once its sound is heard); 0 when the channel is over
+  // or does not exist.
+  virtual uint64_t seekChannel(ChannelId channel, double ms) = 0;
+  // The gain of everything played, 0 (silent) to 1 (as recorded).
+  virtual void setOutputVolume(double volume) = 0;
   virtual void stopChannel(ChannelId channel) = 0;
   // True once the channel has played to its end or was stopped.
   virtual bool channelFinished(ChannelId channel) = 0;

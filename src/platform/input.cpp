@@ -8,6 +8,11 @@ bool keyDown(int virtualKey) {
   return inputState().isDown(virtualKey);
 }
 
+int nextKeyPress() {
+  backend().pumpEvents();
+  return inputState().takePress();
+}
+
 int nextChar() {
   backend().pumpEvents();
   return inputState().takeChar();

@@ -8,7 +8,18 @@ bool isModifier(int vk) { return (vk >= 16 && vk <= 18) || (vk >= 160 && vk <= 1
 }  // namespace
 
 void InputState::pressKey(int vk) {
-  if (validKey(vk)) down_[vk] = true;
+  if (!validKey(vk)) return;
+  down_[vk] = true;
+  repeatKey(vk);
+}
+void InputState::repeatKey(int vk) {
+  if (validKey(vk) && vk != 0 && presses_.size() < queueLimit) presses_.push_back(vk);
+}
+int InputState::takePress() {
+  if (presses_.empty()) return 0;
+  int vk = presses_.front();
+  presses_.pop_front();
+  return vk;
 }
 void InputState::releaseKey(int vk) {
   if (validKey(vk)) down_[vk] = false;
@@ -36,10 +47,12 @@ void InputState::flushKeys() {
     if (!isModifier(vk)) down_[vk] = false;
   }
   chars_.clear();
+  presses_.clear();
 }
 void InputState::reset() {
   down_.fill(false);
   chars_.clear();
+  presses_.clear();
   closeRequested_ = false;
 }
 

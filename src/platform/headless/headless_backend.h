@@ -38,10 +38,11 @@ class HeadlessBackend : public Backend {
     bool save;
   };
   struct SoundCall {
-    enum Kind { play, cue, resume, stop } kind;
+    enum Kind { play, cue, resume, stop, pause, seek, volume } kind;
     int32_t time;
-    ChannelId channel;
+    ChannelId channel;  // 0 for volume
     std::string path;
+    double value = 0;  // where a seek went (ms, clamped), or the volume
   };
   struct WindowOpened {
     int width, height;
@@ -113,10 +114,14 @@ class HeadlessBackend : public Backend {
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void pauseChannel(ChannelId channel) override;
+  uint64_t seekChannel(ChannelId channel, double ms) override;
+  void setOutputVolume(double volume) override;
+  double outputVolume() const { return volume_; }
   void stopChannel(ChannelId channel) override;
   // A channel plays on the virtual clock for its sound's length (at once over when unknown).
   bool channelFinished(ChannelId channel) override;
-  // Exactly the virtual time since it started: no latency.
+  // Exactly the virtual time it has played (paused time not counted, seeks taken at once): no latency.
   ChannelHearing channelHearing(ChannelId channel) override;
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
@@ -139,10 +144,17 @@ class HeadlessBackend : public Backend {
   std::vector<WindowOpened> windows_;
   struct Channel {
     SoundPtr sound;
-    std::optional<int32_t> startedAt;  // none while paused
+    bool started = false;   // it has played (a cued channel has not)
+    bool running = false;   // playing now
+    int64_t baseMs = 0;     // where it stood at `since`
+    int32_t since = 0;
+    uint64_t seeks = 0;
     bool stopped = false;
+    int64_t positionMs(int32_t now) const;
+    int64_t lengthMs() const;  // -1 when unknown
   };
   Channel* channel(ChannelId id);
+  double volume_ = 1;
   std::vector<Channel> channels_;
   bool pointerHidden_ = false;
   int sleepCount_ = 0;

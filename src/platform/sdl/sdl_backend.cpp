@@ -150,6 +150,8 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0 && vk != 0) {
       input.pressKey(vk);
       if (int generic = genericModifierFor(vk)) input.pressKey(generic);
+    } else if (vk != 0) {
+      input.repeatKey(vk);
     }
     if (int ch = keyEventChar(key.keysym.scancode)) {
       input.typeChar(ch);
@@ -240,12 +242,15 @@ void SdlBackend::notify(const std::string& caption, const std::string& text, boo
 ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
 
 void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
+void SdlBackend::pauseChannel(ChannelId channel) { audio_.pause(channel); }
+uint64_t SdlBackend::seekChannel(ChannelId channel, double ms) { return audio_.seek(channel, ms); }
+void SdlBackend::setOutputVolume(double volume) { audio_.setVolume(volume); }
 void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
 bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
 ChannelHearing SdlBackend::channelHearing(ChannelId channel) {
   const AudioMixer::Hearing h = audio_.hearing(channel);
-  return {h.ms, h.over};
+  return {h.ms, h.over, h.seek};
 }
 
 std::vector<std::string> SdlBackend::captureDevices(std::string& error) { return capture_.devices(error); }

@@ -36,6 +36,9 @@ class SdlBackend : public Backend {
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void pauseChannel(ChannelId channel) override;
+  uint64_t seekChannel(ChannelId channel, double ms) override;
+  void setOutputVolume(double volume) override;
   void stopChannel(ChannelId channel) override;
   bool channelFinished(ChannelId channel) override;
   ChannelHearing channelHearing(ChannelId channel) override;
