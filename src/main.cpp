@@ -71,7 +71,11 @@ int main(int argc, char** argv) {
   if (kind == ProgramKind::recorder) {
     program = [&] { recordAndPlay(list.songs.empty() ? std::string() : list.songs.front()); };
   } else if (!list.songs.empty()) {
-    program = [&] { playSongs(list.songs); };
+    PlaylistOptions playlist;
+    playlist.showNames = !options.noTitle;
+    if (options.stay) playlist.end = PlaylistOptions::End::stay;
+    if (options.repeat) playlist.end = PlaylistOptions::End::repeat;
+    program = [&, playlist] { playSongs(list.songs, playlist); };
   }
   return runDesktop([&] {
     if (options.fullscreen) setFullscreen(true);

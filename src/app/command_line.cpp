@@ -54,6 +54,13 @@ const std::vector<Option>& options() {
        }},
       {"--list-devices", Value::none, nullptr, true, "list the capture devices for --listen and exit",
        [](CommandLine& c, const std::string&) { c.listDevices = true; return ""; }},
+      {"--no-title", Value::none, nullptr, true, "do not show each song's name over the picture at its start",
+       [](CommandLine& c, const std::string&) { c.noTitle = true; return ""; }},
+      {"--stay", Value::none, nullptr, true,
+       "keep the window open after the last song (it closes 2 s after\nthe last song's music by default)",
+       [](CommandLine& c, const std::string&) { c.stay = true; return ""; }},
+      {"--repeat", Value::none, nullptr, true, "play the songs again from the first after the last",
+       [](CommandLine& c, const std::string&) { c.repeat = true; return ""; }},
       {"--offset", Value::required, "MS", true,
        "with --listen: show each beat MS ms later (negative: earlier),\n"
        "-2000 to 2000, for speakers that sound late (Bluetooth)",
@@ -134,6 +141,7 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     return fail("--listen paints what a device hears and plays no songs ('" + parsed.options.songs.front() + "')");
   }
   if (offsetGiven && !parsed.options.listen) return fail("option '--offset' goes with --listen");
+  if (parsed.options.stay && parsed.options.repeat) return fail("options '--stay' and '--repeat' exclude each other");
   return parsed;
 }
 

@@ -17,6 +17,9 @@ struct CommandLine {
   std::string listenDevice;  // empty: the monitor of the default output
   bool listDevices = false;
   int32_t offsetMs = 0;      // with listen: beats shown that much later
+  bool noTitle = false;      // no song's name over the picture
+  bool stay = false;         // after the last song: the idle loop, not the window closed
+  bool repeat = false;       // after the last song: the list again
   std::vector<std::string> songs;  // as given: files or folders
 };
 

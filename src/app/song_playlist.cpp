@@ -10,6 +10,8 @@
 #include "app/beat_player.h"
 #include "app/controlled_play.h"
 #include "app/player_controls.h"
+#include "app/song_name_overlay.h"
+#include "app/song_title.h"
 #include "app/prepared_song.h"
 #include "app/program.h"
 #include "app/unplayable_song.h"
@@ -18,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/startup_log.h"
+#include "platform/window.h"
 
 namespace {
 // Waits until the song is ready to start; Escape or a close request end the program meanwhile,
@@ -72,8 +75,33 @@ enum class SongOutcome { unplayable, ended, next, previous };
 
 // Plays the song under the controls, or tells why not. `meanwhile` is called before every beat
 // and while the music plays on after them.
-SongOutcome playSong(Animator& animator, PreparedSong& song, PlayerControls& controls, bool carryPicture,
-                     const std::function<void()>& meanwhile) {
+// Takes the overlay away when the list is over, also when the program ends from inside it.
+struct OverlayUntilReturn {
+  ~OverlayUntilReturn() { setFrameOverlay(nullptr); }
+};
+
+// What every song is played with.
+struct Shell {
+  Animator& animator;
+  PlayerControls& controls;
+  SongNameOverlay& names;
+  const PlaylistOptions& options;
+};
+
+// The song named in the title bar, and over the picture unless the options say not.
+void nameSong(Shell& shell, const std::string& path) {
+  const SongTags tags = readSongTags(path);
+  setWindowCaption(songWindowTitle(tags));
+  if (shell.options.showNames) {
+    shell.names.show(tags, millisecs());
+  } else {
+    shell.names.setSong(tags);
+  }
+}
+
+SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, const std::function<void()>& meanwhile) {
+  Animator& animator = shell.animator;
+  PlayerControls& controls = shell.controls;
   waitUntilReady(song);
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
@@ -88,6 +116,7 @@ SongOutcome playSong(Animator& animator, PreparedSong& song, PlayerControls& con
   }
   const ChannelId channel = playSound(sound);
   noteStartupMoment("music-started");
+  nameSong(shell, song.path());
   controls.startSong(channel, sound);
   UpToTheDamage painter(animator, *sound, channel);
   BeatPlayer player(std::move(*schedule));
@@ -119,6 +148,11 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
   Animator animator = startUp();
   PlayerControls controls(animator.frameTimer(), true);
   const ControlsOnFrames onFrames(animator, controls);
+  SongNameOverlay names;
+  setFrameOverlay([&names](Canvas& frame) { names.draw(frame, millisecs()); });
+  const OverlayUntilReturn overlayGoes;
+  controls.onShowName = [&names] { names.showAgain(millisecs()); };
+  Shell shell{animator, controls, names, options};
   if (options.watch) options.watch(animator);
   bool anyPlayed = false;
   bool anyPlayedThisRound = false;
@@ -137,7 +171,7 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
         nextIndex = following;
       }
     };
-    const SongOutcome outcome = playSong(animator, *current, controls, anyPlayed, prepareNext);
+    const SongOutcome outcome = playSong(shell, *current, anyPlayed, prepareNext);
     if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
     current.reset();
     if (outcome == SongOutcome::previous) {

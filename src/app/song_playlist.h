@@ -13,6 +13,8 @@ struct PlaylistOptions {
   // What follows the last song's music: the window closes 2 s later (status 0), the idle loop
   // keeps it open until Escape or close, or the list starts again.
   enum class End { close, stay, repeat } end = End::close;
+  // Each song's name over the picture for 4 s at its start (i shows it again either way).
+  bool showNames = true;
   // Told of the animator once start-up has made it, before the first song (a test watches it).
   std::function<void(Animator&)> watch;
 };

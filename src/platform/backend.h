@@ -28,6 +28,8 @@ class Backend {
   virtual bool openWindow(int width, int height, const std::string& caption) = 0;
   virtual void present(const Canvas& canvas) = 0;
   virtual void hidePointer() = 0;
+  // The caption of the window open now (UTF-8).
+  virtual void setCaption(const std::string& caption) = 0;
   // Full screen for the window open now and those opened later; a backend without a screen
   // ignores it.
   virtual void setFullscreen(bool /*on*/) {}

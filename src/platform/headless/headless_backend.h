@@ -109,6 +109,9 @@ class HeadlessBackend : public Backend {
   bool openWindow(int width, int height, const std::string& caption) override;
   void present(const Canvas& canvas) override;
   void hidePointer() override;
+  void setCaption(const std::string& caption) override { captions_.push_back(caption); }
+  // Every caption set after a window was opened, in order.
+  const std::vector<std::string>& captions() const { return captions_; }
   std::string requestFile(const std::string& title, const std::string& filter, bool save,
                           const std::string& initialPath) override;
   void notify(const std::string& caption, const std::string& text, bool serious) override;
@@ -142,6 +145,7 @@ class HeadlessBackend : public Backend {
   std::vector<FileRequest> fileRequests_;
   std::vector<SoundCall> soundCalls_;
   std::vector<WindowOpened> windows_;
+  std::vector<std::string> captions_;
   struct Channel {
     SoundPtr sound;
     bool started = false;   // it has played (a cued channel has not)

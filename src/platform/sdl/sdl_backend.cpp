@@ -180,6 +180,7 @@ bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
   window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_HIDDEN);
   if (!window_) return false;
+  setUtf8WindowName(window_, caption);
   if (fullscreen_) applyFullscreen();  // takes effect when the window is shown
   presenter_ = makeFramePresenter(window_, choosePresentationPath(window_));
   if (!presenter_) {
@@ -199,6 +200,12 @@ bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
 void SdlBackend::present(const Canvas& canvas) {
   idlePoll_.activity();
   if (presenter_) presenter_->show(canvas.pixels(), canvas.width(), canvas.height());
+}
+
+void SdlBackend::setCaption(const std::string& caption) {
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, caption.c_str());
+  setUtf8WindowName(window_, caption);
 }
 
 void SdlBackend::hidePointer() {

@@ -30,6 +30,7 @@ class SdlBackend : public Backend {
   bool openWindow(int width, int height, const std::string& caption) override;
   void present(const Canvas& canvas) override;
   void hidePointer() override;
+  void setCaption(const std::string& caption) override;
   void setFullscreen(bool on) override;
   std::string requestFile(const std::string& title, const std::string& filter, bool save,
                           const std::string& initialPath) override;
