@@ -30,7 +30,6 @@ void PlayerControls::endSong() {
   paused_ = false;
   sought_ = false;
   leave_ = Leave::no;
-  changed();
 }
 
 bool PlayerControls::poll() {

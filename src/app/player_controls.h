@@ -25,7 +25,8 @@ class PlayerControls {
 
   // The song now playing on `channel`, its music started a moment ago: not paused, not left.
   void startSong(ChannelId channel, const SoundPtr& sound);
-  // No song plays (between songs, after the last).
+  // No song plays (between songs, after the last). Not told as a change: the next song follows at
+  // once, and a media control would only flicker.
   void endSong();
 
   // Does what the keys pressed since the last look ask. While paused it waits here, the picture

@@ -9,6 +9,7 @@
 #include "animation/animator.h"
 #include "app/beat_player.h"
 #include "app/controlled_play.h"
+#include "app/media_bridge.h"
 #include "app/player_controls.h"
 #include "app/song_name_overlay.h"
 #include "app/song_title.h"
@@ -85,6 +86,7 @@ struct Shell {
   Animator& animator;
   PlayerControls& controls;
   SongNameOverlay& names;
+  MediaBridge& media;
   const PlaylistOptions& options;
 };
 
@@ -92,6 +94,7 @@ struct Shell {
 void nameSong(Shell& shell, const std::string& path) {
   const SongTags tags = readSongTags(path);
   setWindowCaption(songWindowTitle(tags));
+  shell.media.songStarting(tags, path);
   if (shell.options.showNames) {
     shell.names.show(tags, millisecs());
   } else {
@@ -152,7 +155,8 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
   setFrameOverlay([&names](Canvas& frame) { names.draw(frame, millisecs()); });
   const OverlayUntilReturn overlayGoes;
   controls.onShowName = [&names] { names.showAgain(millisecs()); };
-  Shell shell{animator, controls, names, options};
+  MediaBridge media(controls);
+  Shell shell{animator, controls, names, media, options};
   if (options.watch) options.watch(animator);
   bool anyPlayed = false;
   bool anyPlayedThisRound = false;
@@ -190,6 +194,7 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
     }
   }
   if (!anyPlayed) endProgramWithStatus(1);
+  media.show();
   if (options.end == PlaylistOptions::End::stay) {
     idleLoop(animator.frameTimer());
     return;

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 
 class Canvas;
+class MediaControls;
 
 class Backend {
  public:
@@ -65,6 +66,9 @@ class Backend {
     return false;
   }
   virtual void stopCapture() {}
+
+  // The desktop's media controls (media_controls.h); null for a backend without them.
+  virtual MediaControls* mediaControls() { return nullptr; }
 
   [[noreturn]] virtual void endProgram(int status) = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/input_state.h"
 #include "platform/program_name.h"
 #include "platform/sdl/gtk_dialogs.h"
+#include "platform/sdl/mpris_server.h"
 #include "platform/sdl/native_window.h"
 #include "platform/sdl/presentation_path.h"
 #include "platform/sdl/termination_signals.h"
@@ -19,6 +20,7 @@
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+  media_.reset();
   capture_.stop();
   audio_.close();
   closeWindow();
@@ -91,6 +93,7 @@ void SdlBackend::pumpEvents() {
     signalsTold_ = signals;
     inputState().requestClose();
   }
+  if (media_) media_->dispatch();
   SDL_Event event;
   bool any = false;
   while (SDL_PollEvent(&event)) {
@@ -258,6 +261,11 @@ bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(cha
 ChannelHearing SdlBackend::channelHearing(ChannelId channel) {
   const AudioMixer::Hearing h = audio_.hearing(channel);
   return {h.ms, h.over, h.seek};
+}
+
+MediaControls* SdlBackend::mediaControls() {
+  if (!media_) media_ = std::make_unique<MprisServer>();
+  return media_.get();
 }
 
 std::vector<std::string> SdlBackend::captureDevices(std::string& error) { return capture_.devices(error); }

@@ -12,6 +12,8 @@
 #include "platform/sdl/idle_poll.h"
 #include "platform/sdl/key_latency.h"
 
+class MprisServer;
+
 // Thrown by endProgram in a build that checks for leaks (KALVORA_LEAK_CHECK_AT_EXIT), so that the
 // program returns from main and the leak checker, which runs only at a normal exit, gets to look.
 struct DesktopEnded {
@@ -46,6 +48,7 @@ class SdlBackend : public Backend {
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
+  MediaControls* mediaControls() override;
   [[noreturn]] void endProgram(int status) override;
 
   // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
@@ -70,4 +73,5 @@ class SdlBackend : public Backend {
   AudioCapture capture_;
   IdlePoll idlePoll_;
   KeyLatencyProbe keyLatency_;
+  std::unique_ptr<MprisServer> media_;  // made when first asked for
 };
