@@ -33,12 +33,11 @@ void waitUntilReady(PreparedSong& song) {
   }
 }
 
-// Tells that the script beside a song cannot be read; the song is skipped.
-void tellDamagedScript(const std::string& scriptPath) {
-  std::fprintf(stderr, "kalvora: cannot read the beat script '%s': it ends inside a block or cannot be opened\n",
-               scriptPath.c_str());
+// Tells that the script beside a song cannot be read, and why; the song is skipped.
+void tellDamagedScript(const std::string& scriptPath, const std::string& why, Telling how) {
+  std::fprintf(stderr, "kalvora: cannot read the beat script '%s': %s\n", scriptPath.c_str(), why.c_str());
   std::fflush(stderr);
-  notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
+  tellInWindow("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", how);
 }
 
 // Waits the given time after the last song, keeping the last picture; Escape or a close request
@@ -74,8 +73,6 @@ class UpToTheDamage : public BeatPainter {
 
 enum class SongOutcome { unplayable, ended, next, previous };
 
-// Plays the song under the controls, or tells why not. `meanwhile` is called before every beat
-// and while the music plays on after them.
 // Takes the overlay away when the list is over, also when the program ends from inside it.
 struct OverlayUntilReturn {
   ~OverlayUntilReturn() { setFrameOverlay(nullptr); }
@@ -102,19 +99,22 @@ void nameSong(Shell& shell, const std::string& path) {
   }
 }
 
-SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, const std::function<void()>& meanwhile) {
+// Plays the song under the controls, or tells why not (as `how` says). `meanwhile` is called
+// before every beat and while the music plays on after them.
+SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, Telling how,
+                     const std::function<void()>& meanwhile) {
   Animator& animator = shell.animator;
   PlayerControls& controls = shell.controls;
   waitUntilReady(song);
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
   if (!sound) {
-    tellUnplayable(song.path(), song.error());
+    tellUnplayable(song.path(), song.error(), how);
     return SongOutcome::unplayable;
   }
   std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
-    tellDamagedScript(song.scriptPath());
+    tellDamagedScript(song.scriptPath(), song.error(), how);
     return SongOutcome::unplayable;
   }
   const ChannelId channel = playSound(sound);
@@ -138,7 +138,7 @@ SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, const 
     return leave == PlayerControls::Leave::next ? SongOutcome::next : SongOutcome::previous;
   }
   if (sound->stream && sound->stream->damaged()) {
-    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
+    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage", how);
   }
   return SongOutcome::ended;
 }
@@ -175,7 +175,9 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
         nextIndex = following;
       }
     };
-    const SongOutcome outcome = playSong(shell, *current, anyPlayed, prepareNext);
+    // A message box would hold the list up; a single song keeps it.
+    const Telling how = songs.size() > 1 ? Telling::overPicture : Telling::box;
+    const SongOutcome outcome = playSong(shell, *current, anyPlayed, how, prepareNext);
     if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
     current.reset();
     if (outcome == SongOutcome::previous) {
