@@ -12,13 +12,11 @@ MediaBridge::MediaBridge(PlayerControls& controls) : controls_(controls) {
   }
   controls_.onChange = [this] { show(); };
   controls_.onSeek = [](int32_t positionMs) { announceSeek(int64_t{positionMs} * 1000); };
-  controls_.meanwhile = [this] { takeRequests(); };
 }
 
 MediaBridge::~MediaBridge() {
   controls_.onChange = nullptr;
   controls_.onSeek = nullptr;
-  controls_.meanwhile = nullptr;
   stopMediaControls();
 }
 

@@ -12,7 +12,7 @@
 
 class MediaBridge {
  public:
-  // Takes the controls' onChange, onSeek and meanwhile.
+  // Takes the controls' onChange and onSeek.
   explicit MediaBridge(PlayerControls& controls);
   ~MediaBridge();
   MediaBridge(const MediaBridge&) = delete;
@@ -22,9 +22,10 @@ class MediaBridge {
   void songStarting(const SongTags& song, const std::string& path);
   // Tells the desktop what the player is doing now (after the list: nothing).
   void show();
+  // Does what was asked since (the controls' meanwhile calls it).
+  void takeRequests();
 
  private:
-  void takeRequests();
 
   PlayerControls& controls_;
   MediaState song_;  // the song's part of the state

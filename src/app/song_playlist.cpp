@@ -12,6 +12,7 @@
 #include "app/media_bridge.h"
 #include "app/player_controls.h"
 #include "app/song_name_overlay.h"
+#include "app/song_paths.h"
 #include "app/song_title.h"
 #include "app/prepared_song.h"
 #include "app/program.h"
@@ -40,15 +41,33 @@ void tellDamagedScript(const std::string& scriptPath, const std::string& why, Te
   tellInWindow("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", how);
 }
 
-// Waits the given time after the last song, keeping the last picture; Escape or a close request
-// end the program meanwhile.
-void waitAfterList(int32_t ms, const TimerPtr& frameTimer) {
-  const int32_t from = millisecs();
-  while (elapsedMillis(from, millisecs()) < ms) {
-    waitTimer(frameTimer);
-    if (keyDown(vkEscape)) endProgram();
-    if (closeRequested()) endProgram();
+// The songs in what was dropped on the window since the last look (a folder stands for the audio
+// files in it); what holds none is said on stderr.
+std::vector<std::string> takeDroppedSongs() {
+  std::vector<std::string> songs;
+  for (const std::string& path : droppedFiles()) {
+    const SongList found = resolveSongs({path});
+    if (!found.error.empty()) {
+      std::fprintf(stderr, "kalvora: %s\n", found.error.c_str());
+      std::fflush(stderr);
+    }
+    songs.insert(songs.end(), found.songs.begin(), found.songs.end());
   }
+  return songs;
+}
+
+// After the last song the window keeps its last picture for `ms` (with none, until Escape or a
+// close request); returns the songs dropped on it meanwhile, which play next.
+std::vector<std::string> waitAfterList(std::optional<int32_t> ms, const TimerPtr& frameTimer) {
+  const int32_t from = millisecs();
+  while (!ms || elapsedMillis(from, millisecs()) < *ms) {
+    waitTimer(frameTimer);
+    if (keyDown(vkEscape)) return {};
+    if (closeRequested()) return {};
+    std::vector<std::string> dropped = takeDroppedSongs();
+    if (!dropped.empty()) return dropped;
+  }
+  return {};
 }
 
 // The song's beats as the animation paints them until a song found damaged partway has broken
@@ -145,8 +164,9 @@ SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, Tellin
 }  // namespace
 
 void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options) {
+  std::vector<std::string> list = songs;
   // The first song is made ready while start-up makes the images.
-  std::unique_ptr<PreparedSong> next = songs.empty() ? nullptr : std::make_unique<PreparedSong>(songs.front());
+  std::unique_ptr<PreparedSong> next = list.empty() ? nullptr : std::make_unique<PreparedSong>(list.front());
   size_t nextIndex = 0;
   Animator animator = startUp();
   PlayerControls controls(animator.frameTimer(), true);
@@ -157,50 +177,61 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
   controls.onShowName = [&names] { names.showAgain(millisecs()); };
   MediaBridge media(controls);
   Shell shell{animator, controls, names, media, options};
+  size_t k = 0;
+  // Songs dropped on the window while one plays come right after it, in the order they came.
+  size_t dropsGoTo = 1;
+  controls.meanwhile = [&] {
+    media.takeRequests();
+    const std::vector<std::string> dropped = takeDroppedSongs();
+    if (dropped.empty()) return;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(dropsGoTo), dropped.begin(), dropped.end());
+    dropsGoTo += dropped.size();
+    next.reset();  // made ready for the song that followed before
+  };
   if (options.watch) options.watch(animator);
   bool anyPlayed = false;
   bool anyPlayedThisRound = false;
-  size_t k = 0;
-  while (k < songs.size()) {
-    std::unique_ptr<PreparedSong> current =
-        next && nextIndex == k ? std::move(next) : std::make_unique<PreparedSong>(songs[k]);
-    next.reset();
-    const size_t following = k + 1 < songs.size() ? k + 1 : 0;
-    const bool hasFollowing = k + 1 < songs.size() || options.end == PlaylistOptions::End::repeat;
-    // The next song is opened and analysed once this one's work is done, so that the two do not
-    // share the processor.
-    const auto prepareNext = [&] {
-      if (!next && hasFollowing && current->finished()) {
-        next = std::make_unique<PreparedSong>(songs[following]);
-        nextIndex = following;
+  for (;;) {
+    while (k < list.size()) {
+      std::unique_ptr<PreparedSong> current =
+          next && nextIndex == k ? std::move(next) : std::make_unique<PreparedSong>(list[k]);
+      next.reset();
+      dropsGoTo = k + 1;
+      // The next song is opened and analysed once this one's work is done, so that the two do not
+      // share the processor.
+      const auto prepareNext = [&] {
+        const bool hasFollowing = k + 1 < list.size() || options.end == PlaylistOptions::End::repeat;
+        if (!next && hasFollowing && current->finished()) {
+          nextIndex = k + 1 < list.size() ? k + 1 : 0;
+          next = std::make_unique<PreparedSong>(list[nextIndex]);
+        }
+      };
+      // A message box would hold the list up; a single song keeps it.
+      const Telling how = list.size() > 1 ? Telling::overPicture : Telling::box;
+      const SongOutcome outcome = playSong(shell, *current, anyPlayed, how, prepareNext);
+      if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
+      current.reset();
+      if (outcome == SongOutcome::previous) {
+        // The first song of the list starts again.
+        k = k > 0 ? k - 1 : 0;
+        continue;
       }
-    };
-    // A message box would hold the list up; a single song keeps it.
-    const Telling how = songs.size() > 1 ? Telling::overPicture : Telling::box;
-    const SongOutcome outcome = playSong(shell, *current, anyPlayed, how, prepareNext);
-    if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
-    current.reset();
-    if (outcome == SongOutcome::previous) {
-      // The first song of the list starts again.
-      k = k > 0 ? k - 1 : 0;
-      continue;
+      ++k;
+      if (k == list.size() && options.end == PlaylistOptions::End::repeat && anyPlayedThisRound) {
+        k = 0;
+        anyPlayedThisRound = false;
+      }
+      if (!next && k < list.size()) {
+        next = std::make_unique<PreparedSong>(list[k]);
+        nextIndex = k;
+      }
     }
-    ++k;
-    if (k == songs.size() && options.end == PlaylistOptions::End::repeat && anyPlayedThisRound) {
-      k = 0;
-      anyPlayedThisRound = false;
-    }
-    if (!next && k < songs.size()) {
-      next = std::make_unique<PreparedSong>(songs[k]);
-      nextIndex = k;
-    }
+    if (!anyPlayed) endProgramWithStatus(1);
+    media.show();
+    // The window closes a moment after the last song's music, so that it does not cut it off.
+    const std::vector<std::string> dropped = waitAfterList(
+        options.end == PlaylistOptions::End::stay ? std::nullopt : std::optional<int32_t>(2000), animator.frameTimer());
+    if (dropped.empty()) return;
+    list.insert(list.end(), dropped.begin(), dropped.end());
   }
-  if (!anyPlayed) endProgramWithStatus(1);
-  media.show();
-  if (options.end == PlaylistOptions::End::stay) {
-    idleLoop(animator.frameTimer());
-    return;
-  }
-  // The window closes a moment after the last song's music, so that it does not cut it off.
-  waitAfterList(2000, animator.frameTimer());
 }

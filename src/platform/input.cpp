@@ -25,6 +25,11 @@ void flushKeys() {
 
 void flushMouse() { backend().pumpEvents(); }  // the program reads no mouse buttons
 
+std::vector<std::string> droppedFiles() {
+  backend().pumpEvents();
+  return inputState().takeDrops();
+}
+
 bool closeRequested() {
   backend().pumpEvents();
   return inputState().takeCloseRequest();

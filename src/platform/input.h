@@ -1,5 +1,7 @@
 #pragma once
-// Keyboard and close requests. Every query first pumps the window's pending events.
+// Keyboard, dropped files and close requests. Every query first pumps the window's pending events.
+#include <string>
+#include <vector>
 
 // Windows virtual-key codes of the keys the program asks for.
 enum VirtualKey : int {
@@ -19,5 +21,8 @@ int nextKeyPress();
 int nextChar();
 void flushKeys();
 void flushMouse();
+// Files and folders dropped on the window since the last call (a file manager's drag), in order.
+// flushKeys does not forget them.
+std::vector<std::string> droppedFiles();
 // True once after the user asked to close the window; remembered until read.
 bool closeRequested();

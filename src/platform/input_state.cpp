@@ -1,5 +1,7 @@
 #include "platform/input_state.h"
 
+#include <utility>
+
 namespace {
 bool validKey(int vk) { return vk >= 0 && vk < 256; }
 
@@ -28,6 +30,8 @@ void InputState::typeChar(int ch) {
   if (ch != 0 && chars_.size() < queueLimit) chars_.push_back(ch);
 }
 void InputState::requestClose() { closeRequested_ = true; }
+void InputState::dropFile(const std::string& path) { drops_.push_back(path); }
+std::vector<std::string> InputState::takeDrops() { return std::exchange(drops_, {}); }
 bool InputState::isDown(int vk) const { return validKey(vk) && down_[vk]; }
 int InputState::takeChar() {
   if (chars_.empty()) return 0;
@@ -53,6 +57,7 @@ void InputState::reset() {
   down_.fill(false);
   chars_.clear();
   presses_.clear();
+  drops_.clear();
   closeRequested_ = false;
 }
 

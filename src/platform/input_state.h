@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <string>
+#include <vector>
 
 class InputState {
  public:
@@ -17,11 +19,13 @@ class InputState {
   // Queues a typed character; dropped when the queue already holds queueLimit.
   void typeChar(int ch);
   void requestClose();
+  void dropFile(const std::string& path);
 
   bool isDown(int virtualKey) const;
   int takeChar();  // 0 when empty
   int takePress();  // the virtual key of the next press, 0 when none
   bool takeCloseRequest();
+  std::vector<std::string> takeDrops();
   void flushKeys();
   void reset();  // everything forgotten, also a pending close request
 
@@ -29,6 +33,7 @@ class InputState {
   std::array<bool, 256> down_{};
   std::deque<int> chars_;
   std::deque<int> presses_;  // as many as the character queue holds
+  std::vector<std::string> drops_;
   bool closeRequested_ = false;
 };
 

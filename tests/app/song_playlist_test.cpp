@@ -191,3 +191,32 @@ TEST(SongPlaylist, AfterTheLastSongTheWindowClosesOrStaysOrTheListStartsAgain) {
     EXPECT_LE(ended, c.endsAt.value_or(10000) + 17);
   }
 }
+
+TEST(SongPlaylist, SongsDroppedOnTheWindowPlayNextInTheOrderTheyCame) {
+  ScratchFolder folder;
+  for (const char* name : {"a.ogg", "b.ogg", "dropped/c.ogg", "dropped/d.ogg", "e.ogg", "late.ogg"}) {
+    placeSecondLongSong(name);
+    std::string script = name;
+    writeFile(script.replace(script.size() - 4, 4, ".script"), block(1, {{0, 300, 0, 0}}));
+  }
+  HeadlessRun run(0);
+  PlaylistOptions options;
+  options.end = PlaylistOptions::End::stay;
+  options.watch = [&](Animator&) {
+    const int32_t start = millisecs();
+    // During the first song: a song, then a folder, then something that is no song.
+    run->dropAt(start + 200, folder / "b.ogg");
+    run->dropAt(start + 400, folder / "dropped");
+    run->dropAt(start + 500, folder / "gone.ogg");
+    // After the list, while the window stays.
+    run->dropAt(start + 9000, folder / "late.ogg");
+    run->keyDownAt(start + 12000, vkEscape);
+  };
+  testing::internal::CaptureStderr();
+  run.run([&] { playSongs({folder / "a.ogg", folder / "e.ogg"}, options); });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(playedPaths(run.backend()),
+            (std::vector<std::string>{folder / "a.ogg", folder / "b.ogg", folder / "dropped/c.ogg",
+                                      folder / "dropped/d.ogg", folder / "e.ogg", folder / "late.ogg"}));
+  EXPECT_NE(said.find("gone.ogg"), std::string::npos) << said;
+}

@@ -21,6 +21,7 @@ void HeadlessBackend::keyDownAt(int32_t time, int vk) { schedule({InputEvent::ke
 void HeadlessBackend::keyUpAt(int32_t time, int vk) { schedule({InputEvent::keyUp, time, vk}); }
 void HeadlessBackend::typeAt(int32_t time, int ch) { schedule({InputEvent::typeChar, time, ch}); }
 void HeadlessBackend::closeAt(int32_t time) { schedule({InputEvent::closeRequest, time, 0}); }
+void HeadlessBackend::dropAt(int32_t time, const std::string& path) { schedule({InputEvent::drop, time, 0, path}); }
 
 void HeadlessBackend::pressAt(int32_t time, int vk, int ch) {
   keyDownAt(time, vk);
@@ -93,6 +94,7 @@ bool HeadlessBackend::deliverDueEvents() {
       case InputEvent::keyUp: input.releaseKey(e.code); break;
       case InputEvent::typeChar: input.typeChar(e.code); break;
       case InputEvent::closeRequest: input.requestClose(); break;
+      case InputEvent::drop: input.dropFile(e.path); break;
     }
   }
   return delivered;

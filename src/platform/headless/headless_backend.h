@@ -20,9 +20,10 @@ struct ProgramEnded {
 class HeadlessBackend : public Backend {
  public:
   struct InputEvent {
-    enum Kind { keyDown, keyUp, typeChar, closeRequest } kind;
+    enum Kind { keyDown, keyUp, typeChar, closeRequest, drop } kind;
     int32_t time;
     int code;  // virtual key for keyDown/keyUp, character for typeChar
+    std::string path = {};  // a file or folder dropped on the window
   };
   struct Frame {
     int32_t time;
@@ -59,6 +60,8 @@ class HeadlessBackend : public Backend {
   // A key press as the keyboard gives it: key down, its character (if any), key up 50 ms later.
   void pressAt(int32_t time, int virtualKey, int ch);
   void closeAt(int32_t time);
+  // A file or folder dragged from a file manager and dropped on the window.
+  void dropAt(int32_t time, const std::string& path);
   // Answers for the next file dialogs, in order; "" cancels. With none left, dialogs cancel.
   void answerFileRequest(const std::string& path);
   // Called with every presented frame before it is stored (return false to drop it).

@@ -131,6 +131,12 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_KEYUP:
       handleKey(event.key);
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        input.dropFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_TEXTINPUT:
       // Printable characters, also those typed with Alt held, arrive here once per press and
       // once per auto-repeat; Enter, Backspace and Escape come from the key events instead.
