@@ -46,8 +46,8 @@ rm "$entry"
 mkfifo "$entry"
 
 for stop in TERM INT close; do
-  e2e_start "$E2E_BIN/kalvora" "$song"
-  window=$(e2e_wait_window Kalvora 60)
+  e2e_start "$E2E_BIN/kalvora" --stay "$song"
+  window=$(e2e_wait_window "$E2E_SONG_WINDOW" 60)
   if [ "$stop" = close ]; then
     "$E2E_TMP/close_request" "$window" || e2e_fail "could not send the close request"
   else

@@ -69,8 +69,9 @@ e2e_start() {
 # session bus for the media controls (there is none unless a test starts one).
 e2e_complaints() { grep -v '^kalvora: no media controls: ' "$E2E_TMP/program.err" || true; }
 
-# The title of a window that plays songs: the song's name, then " – Kalvora".
-E2E_SONG_WINDOW='.* Kalvora'
+# The title of a window that plays songs: "Kalvora" until the first song starts, then the song's
+# name and " – Kalvora".
+E2E_SONG_WINDOW='(.* )?Kalvora'
 
 # e2e_wait_window NAME SECONDS: prints the id of the visible window named exactly NAME (a regular
 # expression).
