@@ -25,6 +25,9 @@ constexpr double halfBeatWeight = 0.5;
 // clear lead, so that a passing figure never changes it.
 constexpr double levelMargin = 0.1, levelMoveCost = 2.0;
 
+// The ratio between neighbouring periods of the grid, less one.
+const double gridStep = std::pow(fastestBpm / slowestBpm, 1.0 / (periodStates - 1)) - 1;
+
 double bpmOfState(int s) {
   return fastestBpm * std::pow(slowestBpm / fastestBpm, s / (periodStates - 1.0));
 }
@@ -49,10 +52,10 @@ std::vector<double> autocorrelation(std::span<const float> window, size_t maxLag
   return acf;
 }
 
-// The autocorrelation's largest value within a frame of a fractional lag.
-double peakNear(std::span<const double> acf, double lag) {
-  const auto lo = static_cast<size_t>(std::max(1.0, std::floor(lag - 1)));
-  const auto hi = std::min(acf.size() - 1, static_cast<size_t>(std::ceil(lag + 1)));
+// The autocorrelation's largest value within `reach` frames of a fractional lag.
+double peakNear(std::span<const double> acf, double lag, double reach = 1) {
+  const auto lo = static_cast<size_t>(std::max(1.0, std::floor(lag - reach)));
+  const auto hi = std::min(acf.size() - 1, static_cast<size_t>(std::ceil(lag + reach)));
   double best = -1;
   for (size_t i = lo; i <= hi; ++i) best = std::max(best, acf[i]);
   return best;
@@ -90,10 +93,11 @@ std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, s
 
 double levelEvidence(std::span<const double> acf, double period) {
   if (period * 4 + 1 >= acf.size() || period < 3) return 0;
-  const double beat = peakNear(acf, period);
-  const double bar = (peakNear(acf, 2 * period) + peakNear(acf, 3 * period) + peakNear(acf, 4 * period)) / 3;
-  const double split = std::max(peakNear(acf, period / 2),
-                                0.5 * (peakNear(acf, period / 3) + peakNear(acf, 2 * period / 3)));
+  // The period is known to a step of the grid, so a multiple of it only to as many steps.
+  auto at = [&](double lag) { return peakNear(acf, lag, std::max(1.0, gridStep * lag)); };
+  const double beat = at(period);
+  const double bar = (at(2 * period) + at(3 * period) + at(4 * period)) / 3;
+  const double split = std::max(at(period / 2), 0.5 * (at(period / 3) + at(2 * period / 3)));
   return beat + bar + split;
 }
 

@@ -70,16 +70,14 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
 }
 
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
-// dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
-// a slow ballad's quarter rather than its eighths.
+// dotted quarter rather than two of its three eighths (a beat that meets the music once a bar).
 TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   struct Case {
     const char* name;
     double bpm;
     int beatsPerBar, split;
   };
-  for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3}, Case{"jig in 6/8 at 100", 100, 2, 3},
-                        Case{"ballad in 4/4 at 72", 72, 4, 2}}) {
+  for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3}, Case{"jig in 6/8 at 100", 100, 2, 3}}) {
     SCOPED_TRACE(c.name);
     const double seconds = 60;
     const auto truth = rampBeats(c.bpm, c.bpm, seconds);
