@@ -20,10 +20,10 @@ constexpr double jumpCostPerOctave = 40.0;
 // two by the notes between, a dotted one (three eighths) is not.
 constexpr double halfBeatWeight = 0.5;
 // The beat level (the path's, two thirds of it or three halves of it) moves only where another
-// level holds the metre together better by this much per window (about a tenth of a typical
-// window's evidence), and at this cost for each move: about twenty windows (twenty seconds) of a
-// clear lead, so that a passing figure never changes it.
-constexpr double levelMargin = 0.1, levelMoveCost = 2.0;
+// level holds the metre together better by this much per window (about a twentieth of a typical
+// window's evidence), and at this cost for each move: about fifteen windows (fifteen seconds) of
+// a clear lead, so that a passing figure never changes it.
+constexpr double levelMargin = 0.15, levelMoveCost = 2.0;
 
 // The ratio between neighbouring periods of the grid, less one.
 const double gridStep = std::pow(fastestBpm / slowestBpm, 1.0 / (periodStates - 1)) - 1;
@@ -96,9 +96,11 @@ double levelEvidence(std::span<const double> acf, double period) {
   // The period is known to a step of the grid, so a multiple of it only to as many steps.
   auto at = [&](double lag) { return peakNear(acf, lag, std::max(1.0, gridStep * lag)); };
   const double beat = at(period);
+  // The bar counts twice: whether the beats tile it is what tells a beat of three eighths from
+  // one of two (a jig's bar is two dotted quarters, a 3+3+2 bar four quarters).
   const double bar = (at(2 * period) + at(3 * period) + at(4 * period)) / 3;
   const double split = std::max(at(period / 2), 0.5 * (at(period / 3) + at(2 * period / 3)));
-  return beat + bar + split;
+  return beat + 2 * bar + split;
 }
 
 TempoGrid tempoGrid(double framesPerSecond) {

@@ -37,8 +37,8 @@ struct WindowSalience {
 };
 
 // How well a beat period holds a metre together in a window, from its autocorrelation: the
-// onsets repeating at the beat, at the bar (two, three and four beats on, on average) and at the
-// beat's subdivision (in two or in three, whichever the music does more). Comparable between
+// onsets repeating at the beat, at the bar (two, three and four beats on, on average; counted
+// twice) and at the beat's subdivision (in two or in three, whichever the music does more). Comparable between
 // periods of the same window: the larger, the more the music is organised around that beat.
 double levelEvidence(std::span<const double> acf, double period);
 WindowSalience windowSalience(std::span<const float> window, const TempoGrid& grid);
