@@ -66,6 +66,7 @@ class Backend {
     return false;
   }
   virtual void stopCapture() {}
+  virtual bool captureServerAway() { return false; }
 
   // The desktop's media controls (media_controls.h); null for a backend without them.
   virtual MediaControls* mediaControls() { return nullptr; }

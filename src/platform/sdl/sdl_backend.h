@@ -48,6 +48,7 @@ class SdlBackend : public Backend {
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
+  bool captureServerAway() override { return capture_.away(); }
   MediaControls* mediaControls() override;
   [[noreturn]] void endProgram(int status) override;
 
