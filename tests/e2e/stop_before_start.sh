@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Stopping is answered at once before anything plays: SIGTERM or SIGINT right before a dialog
 # opens ends the program with status 0 and no dialog shown; SIGTERM, SIGINT or a close request
-# while a song's files are still being opened (here a cache entry that is a FIFO no one writes
-# to) end it with status 0.
+# while a song's files are being opened (here with a cache entry that is a FIFO no one writes to,
+# which is never waited on) end it with status 0.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -28,8 +28,8 @@ done
 
 cc -o "$E2E_TMP/close_request" "$(dirname "$E2E_SCRIPT")/window_close_request.c" -lX11 ||
   e2e_fail "cannot build the close request helper"
-# A song whose cache entry is a FIFO that no one writes to: the program waits to read it. The
-# entry's name is the one a first run gives it.
+# A song whose cache entry is a FIFO that no one writes to: a program that read it would wait for
+# ever. The entry's name is the one a first run gives it.
 song="$E2E_TMP/four seconds.ogg"
 sox "$E2E_BIN/media/Morvane_-_01_-_Calling.ogg" "$song" trim 0 4 || e2e_fail "sox cannot cut the song"
 export XDG_CACHE_HOME="$E2E_TMP/cache"
