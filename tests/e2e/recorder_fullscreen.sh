@@ -19,8 +19,8 @@ xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
 xdotool key F11
 e2e_wait_size "$window" 1920 1080 10
 # The help text scaled by 1080 / 400 (and smoothed): it lights far more pixels than in the window.
-# The window has its new size before the program has drawn it again (the screen shows the small
-# picture until then, longer on a loaded machine): it is looked at until that has happened.
+# The window has its new size before the program has shown a frame in it, so look until the
+# scaled text is there, for a few seconds.
 light_pixels() { convert "$1" -colorspace gray -threshold 40% -format '%[fx:round(mean*w*h)]' info:; }
 deadline=$((SECONDS + 10))
 until import -window "$window" "$E2E_TMP/full_info.png" &&
