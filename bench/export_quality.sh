@@ -66,8 +66,11 @@ bitrates() {  # FILE
   bytes=$(stat -c %s "$1")
   echo "$(echo "$video / 1000000" | bc -l) $(echo "$bytes * 8 / $length / 1000000" | bc -l)"
 }
+# Frames are paired by their number: Matroska's millisecond timestamps would pair some 60 fps
+# frames with their neighbours.
 ssim() {  # FILE REFERENCE
-  ffmpeg -nostats -i "$1" -i "$2" -lavfi "[0:v][1:v]ssim" -f null - 2>&1 | sed -n 's/.*All:\([0-9.]*\).*/\1/p'
+  ffmpeg -nostats -i "$1" -i "$2" -lavfi "[0:v]settb=1/60,setpts=N[a];[1:v]settb=1/60,setpts=N[b];[a][b]ssim" \
+    -f null - 2>&1 | sed -n 's/.*All:\([0-9.]*\).*/\1/p'
 }
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 

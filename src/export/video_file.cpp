@@ -56,11 +56,15 @@ void setVideoOptions(const char* name, int fps, int crf, AVDictionary** options)
     // The fastest preset with arithmetic coding and fixed B-frames back: about the preset's
     // speed at half its file size, since most of a frame is what the veil left of the last one.
     // Weighted prediction follows the veil's fading of that frame, 8x8 transforms keep the
-    // brushes' smooth areas, and the deblocking filter their edges: a tenth fewer bits at a
-    // better likeness for a few percent of the encoder's time (bench/export_quality.sh).
+    // brushes' smooth areas and the deblocking filter their edges; adaptive quantisation and
+    // the macroblock tree over a third of a second spend the bits where the picture stays.
+    // Together a sixth fewer bits at a better likeness for about a tenth more of the encoder's
+    // time (bench/export_quality.sh).
     av_dict_set(options, "preset", "ultrafast", 0);
     av_dict_set(options, "x264-params",
-                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=1", 0);
+                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=1:"
+                "aq-mode=1:mbtree=1:rc-lookahead=20",
+                0);
   } else {
     av_dict_set(options, "deadline", "realtime", 0);
     av_dict_set(options, "cpu-used", "8", 0);
