@@ -33,6 +33,7 @@ std::string parseOffset(CommandLine& c, const std::string& value) {
     return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
   }
   c.offsetMs = ms;
+  c.offsetGiven = true;
   return "";
 }
 
@@ -55,8 +56,9 @@ const std::vector<Option>& options() {
       {"--list-devices", Value::none, nullptr, true, "list the capture devices for --listen and exit",
        [](CommandLine& c, const std::string&) { c.listDevices = true; return ""; }},
       {"--offset", Value::required, "MS", true,
-       "with --listen: show each beat MS ms later (negative: earlier),\n"
-       "-2000 to 2000, for speakers that sound late (Bluetooth)",
+       "show each beat MS ms later (negative: earlier), -2000 to 2000,\n"
+       "for speakers that sound late (Bluetooth); with songs it is\n"
+       "remembered for the output device, 0 forgets it",
        parseOffset},
   };
   return table;
@@ -90,7 +92,6 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     return parsed;
   };
   bool optionsEnded = false;
-  bool offsetGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || isOperand(arg)) {
@@ -123,7 +124,6 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     } else if (option->value == Value::required) {
       return fail("option '" + optionName + "' needs a value (" + option->valueName + ")");
     }
-    offsetGiven = offsetGiven || optionName == "--offset";
     std::string error = option->apply(parsed.options, value);
     if (!error.empty()) return fail(error);
   }
@@ -133,7 +133,6 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
   if (parsed.options.listen && !parsed.options.songs.empty()) {
     return fail("--listen paints what a device hears and plays no songs ('" + parsed.options.songs.front() + "')");
   }
-  if (offsetGiven && !parsed.options.listen) return fail("option '--offset' goes with --listen");
   return parsed;
 }
 

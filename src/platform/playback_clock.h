@@ -10,6 +10,8 @@
 // heard it runs on with the wall clock again. It never runs backwards: where the sound's position
 // falls back (a seek back, a late estimate), the clock waits for it.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "audio/sound_data.h"
 
@@ -19,12 +21,22 @@ int32_t playbackMillis();
 // From now on the picture follows this channel's sound (sound.cpp calls it when a channel starts).
 void followChannel(ChannelId channel);
 
+// True while the channel followed has started but its first sample is not heard yet (with the
+// user's offset): the picture has nothing of it to show. The first beat waits for this to end, so
+// that its first frame is shown with its first sound and the picture before it stays meanwhile.
+bool playbackAwaitsSound();
+
 // Forgets the channel followed and runs with the wall clock from the next reading (a new backend).
 void resetPlaybackClock();
 
 // The user's correction for the output device: the picture is shown that much later than the
 // sound is heard by the program's reckoning (negative: earlier). 0 until set.
 void setOutputOffsetMs(int32_t ms);
+// Chooses that correction when the backend opens its output device, named as the backend knows it
+// (a sound server's sink, or the driver). None: the offset stays as set.
+void setOffsetForDevice(std::function<int32_t(const std::string& device)> choose);
+// Called by the backend once its output device is open.
+void outputDeviceOpened(const std::string& device);
 
 // The clock itself, fed with readings: pure, so that its rules can be shown with made-up sounds.
 class PlaybackClock {
@@ -44,6 +56,8 @@ class PlaybackClock {
   // The clock at wallNow, given what of the followed channel is heard by then (sound.h's
   // ChannelHearing). Without a channel followed, pass -1 and over: the wall clock.
   int32_t read(int32_t wallNow, double heardMs, bool over);
+  // Since follow, nothing of the sound was heard at a reading yet (nor was it over).
+  bool awaitingSound() const { return awaiting_; }
 
  private:
   int32_t value_;         // the last reading
@@ -51,5 +65,6 @@ class PlaybackClock {
   int32_t lastWall_;
   double shift_ = 0;      // the clock less the wall clock, smoothed
   bool shiftKnown_ = false;
+  bool awaiting_ = false;
   int32_t offsetMs_ = 0;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backend.h"
+#include "platform/canvas/console_font.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/frame_pacer.h"
@@ -12,9 +14,8 @@
 #include "platform/startup_log.h"
 #include "platform/window_state.h"
 
-std::string appTitle;
-
 namespace {
+std::string title;
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
 bool markPending = false;
@@ -30,13 +31,17 @@ const Canvas& whiteMark(const Canvas& like) {
 }
 }  // namespace
 
+void setAppTitle(std::string caption) { title = std::move(caption); }
+
+const std::string& appTitle() { return title; }
+
 Canvas& currentCanvas() {
   if (!canvas) canvas = std::make_unique<Canvas>(640, 640);
   return *canvas;
 }
 
 void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /*flags*/) {
-  if (!backend().openWindow(width, height, appTitle)) {
+  if (!backend().openWindow(width, height, title)) {
     std::fprintf(stderr, "%s: cannot open a %d x %d window\n", programName(), width, height);
     endProgramWithStatus(1);
   }
@@ -51,6 +56,24 @@ void presentFrame() {
   b.present(markPending ? whiteMark(currentCanvas()) : currentCanvas());
   markPending = false;
   noteStartupMoment("first-frame");
+}
+
+void presentFrameWithNote(const std::vector<std::string>& lines) {
+  constexpr int margin = 8;
+  Backend& b = backend();
+  pacer.waitForSlot(b);
+  Canvas shown = currentCanvas();
+  const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
+  const int top = shown.height() - bandHeight;
+  shown.setScale(1, 1);
+  shown.setRotation(0);
+  shown.setColor(0, 0, 0);
+  shown.fillRect(0, static_cast<float>(top), static_cast<float>(shown.width()), static_cast<float>(bandHeight));
+  shown.setColor(200, 200, 200);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    shown.drawText(lines[k], margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
+  }
+  b.present(shown);
 }
 
 void markNextFrame(bool on) { markPending = on; }
