@@ -183,7 +183,7 @@ std::string helpText(ProgramKind kind) {
         "  --fps N               with --export: 30, 50 or 60 frames a second (default 60)\n"
         "  --seed N              with --export: fixes the random choices, so that two exports\n"
         "                        of a song with the same seed are identical\n"
-        "  --quality LEVEL       with --export: low, medium (default, about 3 Mbit/s at 640 x 640)\n"
+        "  --quality LEVEL       with --export: low, medium (default, 3 to 4 Mbit/s at 640 x 640)\n"
         "                        or high; the bitrate is shown at the end\n"
         "  --crf N               with --export, instead of --quality: the encoder's rate factor,\n"
         "                        0 (lossless) to 51 for H.264, 0 to 63 for VP9; lower is larger\n";
