@@ -24,7 +24,7 @@ sox() { command sox -V1 "$@"; }
 generate() {  # NAME BPM KIND
   local out="$work/$1.ogg" beat
   beat=$(echo "60 / $2" | bc -l)
-  local beats=$((60 * $2 / 60))
+  local beats=$2  # in the 60 s
   sox -n -r 44100 -c 1 "$work/kick.wav" synth 0.15 sine 150:40 fade 0 0.15 0.12 pad 0 "$(echo "$beat - 0.15" | bc -l)"
   if [ "$3" = hats ]; then
     sox -n -r 44100 -c 1 "$work/top.wav" synth 0.04 whitenoise highpass 5000 fade 0 0.04 0.035 \
