@@ -10,10 +10,11 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
   appstream lintian libglib2.0-bin man-db
   openbox dpkg-dev file
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
   libtag1-dev
+  dbus-daemon playerctl
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # Another package manager at work (an unattended upgrade, a software centre) holds apt's locks

@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/live_player.h"
+#include "app/output_offsets.h"
 #include "app/program.h"
 #include "app/record_and_play.h"
 #include "app/song_paths.h"
@@ -12,6 +14,7 @@
 #include "export/export_command.h"
 #include "platform/capture.h"
 #include "platform/dialogs.h"
+#include "platform/playback_clock.h"
 #include "platform/sdl/desktop.h"
 #include "platform/window.h"
 
@@ -71,8 +74,15 @@ int main(int argc, char** argv) {
   if (kind == ProgramKind::recorder) {
     program = [&] { recordAndPlay(list.songs.empty() ? std::string() : list.songs.front()); };
   } else if (!list.songs.empty()) {
-    program = [&] { playSongs(list.songs); };
+    PlaylistOptions playlist;
+    playlist.showNames = !options.noTitle;
+    if (options.stay) playlist.end = PlaylistOptions::End::stay;
+    if (options.repeat) playlist.end = PlaylistOptions::End::repeat;
+    program = [&, playlist] { playSongs(list.songs, playlist); };
   }
+  // The picture keeps the user's offset for the output the music plays on, found once it opens.
+  const std::optional<int32_t> offset = options.offsetGiven ? std::optional<int32_t>(options.offsetMs) : std::nullopt;
+  setOffsetForDevice([offset](const std::string& device) { return chooseOutputOffset(device, offset); });
   return runDesktop([&] {
     if (options.fullscreen) setFullscreen(true);
     program();

@@ -1,10 +1,13 @@
 #include "app/beat_player.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/beat_timing_log.h"
 #include "app/sync_mark.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/playback_clock.h"
 
@@ -17,10 +20,25 @@ int32_t later(int32_t time, int32_t ms) {  // modulo 2^32
 }
 }  // namespace
 
-BeatPlayer::BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock)
-    : schedule_(std::move(schedule)), sectionMarks_(marksSections()), clock_(std::move(clock)) {}
+BeatPlayer::BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock, std::function<bool()> awaitsSound)
+    : schedule_(std::move(schedule)),
+      sectionMarks_(marksSections()),
+      clock_(std::move(clock)),
+      awaitsSound_(std::move(awaitsSound)) {}
 
-BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), playbackMillis) {}
+BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), playbackMillis, playbackAwaitsSound) {}
+
+// The clock holds until the music's first sample is heard; a frame drawn meanwhile would show the
+// first beat's start (a sync mark's white) before its sound and then stand still. The picture
+// before it stays instead, and the first frame comes within a millisecond or two of the sound.
+void BeatPlayer::waitForTheSound() const {
+  if (!awaitsSound_) return;
+  while (awaitsSound_()) {
+    if (keyDown(vkEscape)) endProgram();
+    if (closeRequested()) endProgram();
+    backend().sleepUntil(later(millisecs(), 1));
+  }
+}
 
 // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
 // new veil every 16 beats.
@@ -34,9 +52,42 @@ bool BeatPlayer::startsVeil(size_t i) const {
 }
 
 void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
-  int32_t ended = clock_();    // the music started right before beat 0
+  waitForTheSound();
+  start_ = clock_();  // the music is heard from beat 0 on
+  play(painter, 0, start_, carryPicture ? Veil::overPicture : Veil::asUsual);
+}
+
+void BeatPlayer::playOn(BeatPainter& painter) {
+  const auto [beat, start] = beatAt(elapsedMillis(start_, clock_()));
+  play(painter, beat, start, Veil::fresh);
+}
+
+std::pair<size_t, int32_t> BeatPlayer::beatAt(int32_t position) const {
+  int32_t into = 0;
+  size_t k = 0;
+  for (; k < schedule_.size(); ++k) {
+    const int32_t length = lengthOf(schedule_[k]);
+    if (position < into + length) break;
+    into += length;
+  }
+  return {k, later(start_, into)};
+}
+
+void BeatPlayer::play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil) {
+  int32_t ended = firstStart;
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
-  for (size_t i = 0;; ++i) {
+  beatOverrun_ = 0;
+  for (size_t i = first;; ++i) {
+    const Move move = moves_ ? moves_() : Move::none;
+    if (move == Move::leave) break;
+    if (move == Move::sought) {
+      // The beat under the new place starts at once from its own start, with a new veil, so
+      // that the picture is again that beat's at the song's position.
+      std::tie(i, ended) = beatAt(elapsedMillis(start_, clock_()));
+      scheduled = ended;
+      beatOverrun_ = 0;
+      veil = Veil::fresh;
+    }
     if (update_ && update_(i, schedule_)) sectionMarks_ = marksSections();
     if (i >= schedule_.size()) break;
     const BeatRecord& beat = schedule_[i];
@@ -46,11 +97,12 @@ void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
     // between push all later beats back for good.
     const int32_t beatStart = elapsedMillis(beatOverrun_, ended);
     logBeatStart(static_cast<int32_t>(i), beatStart, scheduled, clock_());
-    if (i == 0 && carryPicture) {
+    if (veil == Veil::overPicture) {
       painter.nextVeilOverPicture();
-    } else if (startsVeil(i)) {
+    } else if (veil == Veil::fresh || startsVeil(i)) {
       painter.nextVeil();
     }
+    veil = Veil::asUsual;
     markBeatStart();
     painter.animateBeat(beat, beatStart);
     endBeatMark();

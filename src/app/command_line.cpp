@@ -33,6 +33,7 @@ std::string parseOffset(CommandLine& c, const std::string& value) {
     return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
   }
   c.offsetMs = ms;
+  c.offsetGiven = true;
   return "";
 }
 
@@ -54,9 +55,17 @@ const std::vector<Option>& options() {
        }},
       {"--list-devices", Value::none, nullptr, true, "list the capture devices for --listen and exit",
        [](CommandLine& c, const std::string&) { c.listDevices = true; return ""; }},
+      {"--no-title", Value::none, nullptr, true, "do not show each song's name over the picture at its start",
+       [](CommandLine& c, const std::string&) { c.noTitle = true; return ""; }},
+      {"--stay", Value::none, nullptr, true,
+       "keep the window open after the last song (it closes 2 s after\nthe last song's music by default)",
+       [](CommandLine& c, const std::string&) { c.stay = true; return ""; }},
+      {"--repeat", Value::none, nullptr, true, "play the songs again from the first after the last",
+       [](CommandLine& c, const std::string&) { c.repeat = true; return ""; }},
       {"--offset", Value::required, "MS", true,
-       "with --listen: show each beat MS ms later (negative: earlier),\n"
-       "-2000 to 2000, for speakers that sound late (Bluetooth)",
+       "show each beat MS ms later (negative: earlier), -2000 to 2000,\n"
+       "for speakers that sound late (Bluetooth); with songs it is\n"
+       "remembered for the output device, 0 forgets it",
        parseOffset},
   };
   return table;
@@ -90,7 +99,6 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     return parsed;
   };
   bool optionsEnded = false;
-  bool offsetGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || isOperand(arg)) {
@@ -123,7 +131,6 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
     } else if (option->value == Value::required) {
       return fail("option '" + optionName + "' needs a value (" + option->valueName + ")");
     }
-    offsetGiven = offsetGiven || optionName == "--offset";
     std::string error = option->apply(parsed.options, value);
     if (!error.empty()) return fail(error);
   }
@@ -133,7 +140,7 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
   if (parsed.options.listen && !parsed.options.songs.empty()) {
     return fail("--listen paints what a device hears and plays no songs ('" + parsed.options.songs.front() + "')");
   }
-  if (offsetGiven && !parsed.options.listen) return fail("option '--offset' goes with --listen");
+  if (parsed.options.stay && parsed.options.repeat) return fail("options '--stay' and '--repeat' exclude each other");
   return parsed;
 }
 
@@ -197,6 +204,19 @@ std::string helpText(ProgramKind kind) {
       help.insert(at + 1, 24, ' ');
     }
     text += left + help + "\n";
+  }
+  if (kind == ProgramKind::player) {
+    text +=
+        "\n"
+        "Keys while songs play:\n"
+        "  Space                 pause and resume, sound and picture together\n"
+        "  Left, Right           seek 10 s back or on\n"
+        "  Page Up, p            the previous song (the first one starts again)\n"
+        "  Page Down, n          the next song\n"
+        "  +, -                  volume up or down by 10 %\n"
+        "  m                     mute, and back\n"
+        "  i                     show the song's name again\n"
+        "  F11, double click     full screen, and back\n";
   }
   text +=
       "\n"

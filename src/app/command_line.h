@@ -16,7 +16,11 @@ struct CommandLine {
   bool listen = false;       // paint what a capture device hears instead of songs
   std::string listenDevice;  // empty: the monitor of the default output
   bool listDevices = false;
-  int32_t offsetMs = 0;      // with listen: beats shown that much later
+  int32_t offsetMs = 0;      // beats shown that much later
+  bool offsetGiven = false;  // with songs, offsetMs is remembered for the output device
+  bool noTitle = false;      // no song's name over the picture
+  bool stay = false;         // after the last song: the idle loop, not the window closed
+  bool repeat = false;       // after the last song: the list again
   std::vector<std::string> songs;  // as given: files or folders
 };
 

@@ -15,6 +15,3 @@ struct ParsedBeatsOptions {
 };
 
 ParsedBeatsOptions parseBeatsOptions(const std::vector<std::string>& args);
-
-// The song's path with ".script" in place of its extension, or appended when it has none.
-std::string scriptPathBeside(const std::string& song);

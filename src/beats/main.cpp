@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "analysis/song_schedule.h"
-#include "autoscript/replace_file.h"
 #include "autoscript/song_file_schedule.h"
 #include "beats/command_line.h"
 #include "beats/progress_bar.h"
+#include "files/atomic_file.h"
 
 namespace {
 constexpr const char* usage =
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvora-beats: %s\n", result.error.c_str());
     return 1;
   }
-  const std::string failure = replaceFile(options.script, encodeBeatScript(result.schedule));
+  const std::string failure = writeWholeFile(options.script, encodeBeatScript(result.schedule));
   if (!failure.empty()) {
-    std::fprintf(stderr, "kalvora-beats: cannot write %s: %s\n", options.script.c_str(), failure.c_str());
+    std::fprintf(stderr, "kalvora-beats: %s\n", failure.c_str());
     return 1;
   }
   return 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backend.h"
+#include "platform/canvas/console_font.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/frame_pacer.h"
@@ -12,12 +14,13 @@
 #include "platform/startup_log.h"
 #include "platform/window_state.h"
 
-std::string appTitle;
-
 namespace {
+std::string title;
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
 bool markPending = false;
+std::function<void(Canvas&)> overlay;
+std::unique_ptr<Canvas> overlaid;  // the frame with the overlay drawn over it
 
 // A white picture the size of the back buffer, made once per size.
 const Canvas& whiteMark(const Canvas& like) {
@@ -28,7 +31,21 @@ const Canvas& whiteMark(const Canvas& like) {
   }
   return *white;
 }
+const Canvas& withOverlay(const Canvas& frame) {
+  if (!overlay) return frame;
+  if (!overlaid || overlaid->width() != frame.width() || overlaid->height() != frame.height()) {
+    overlaid = std::make_unique<Canvas>(frame.width(), frame.height());
+  }
+  std::copy_n(frame.pixels(), static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height()),
+              overlaid->pixels());
+  overlay(*overlaid);
+  return *overlaid;
+}
 }  // namespace
+
+void setAppTitle(std::string caption) { title = std::move(caption); }
+
+const std::string& appTitle() { return title; }
 
 Canvas& currentCanvas() {
   if (!canvas) canvas = std::make_unique<Canvas>(640, 640);
@@ -36,7 +53,7 @@ Canvas& currentCanvas() {
 }
 
 void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /*flags*/) {
-  if (!backend().openWindow(width, height, appTitle)) {
+  if (!backend().openWindow(width, height, title)) {
     std::fprintf(stderr, "%s: cannot open a %d x %d window\n", programName(), width, height);
     endProgramWithStatus(1);
   }
@@ -48,14 +65,36 @@ void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /
 void presentFrame() {
   Backend& b = backend();
   pacer.waitForSlot(b);
-  b.present(markPending ? whiteMark(currentCanvas()) : currentCanvas());
+  b.present(markPending ? whiteMark(currentCanvas()) : withOverlay(currentCanvas()));
   markPending = false;
   noteStartupMoment("first-frame");
 }
 
+void presentFrameWithNote(const std::vector<std::string>& lines) {
+  constexpr int margin = 8;
+  Backend& b = backend();
+  pacer.waitForSlot(b);
+  Canvas shown = currentCanvas();
+  const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
+  const int top = shown.height() - bandHeight;
+  shown.setScale(1, 1);
+  shown.setRotation(0);
+  shown.setColor(0, 0, 0);
+  shown.fillRect(0, static_cast<float>(top), static_cast<float>(shown.width()), static_cast<float>(bandHeight));
+  shown.setColor(200, 200, 200);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    shown.drawText(lines[k], margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
+  }
+  b.present(shown);
+}
+
 void markNextFrame(bool on) { markPending = on; }
 
-void presentFrameNow() { backend().present(currentCanvas()); }
+void presentFrameNow() { backend().present(withOverlay(currentCanvas())); }
+
+void setFrameOverlay(std::function<void(Canvas&)> draw) { overlay = std::move(draw); }
+
+void setWindowCaption(const std::string& caption) { backend().setCaption(caption); }
 
 void hidePointer() { backend().hidePointer(); }
 

@@ -1,9 +1,15 @@
 #pragma once
 // The program's window and its frames.
+#include <functional>
 #include <string>
+#include <vector>
 
-// Caption of windows opened from now on and of message boxes.
-extern std::string appTitle;
+class Canvas;
+
+// The caption of windows opened from now on and of message boxes (a window keeps the caption it
+// was opened with). Empty until set.
+void setAppTitle(std::string title);
+const std::string& appTitle();
 
 // Closes the window opened before, if any, and opens a new one with a black back buffer and
 // the default drawing state (white, clear colour black, scale 1, rotation 0, maskBlend).
@@ -13,9 +19,17 @@ void presentFrame();
 // With on, the next frame presentFrame shows is all white instead of the back buffer, which keeps
 // its picture: a mark that a recording of the screen can find. Off takes back a mark not yet shown.
 void markNextFrame(bool on = true);
+// Shows the back buffer with these lines of text over it, in a dark band along its bottom, paced
+// as presentFrame. The back buffer keeps its picture: the next frame shows no trace of them.
+void presentFrameWithNote(const std::vector<std::string>& lines);
 // Shows the back buffer at once, outside the pacing (for a display that follows key presses).
 void presentFrameNow();
 void hidePointer();
+// Drawn over every frame as it is presented, on a copy of the back buffer: what it draws (a
+// song's name) is seen but leaves no trace in the picture. Null draws nothing.
+void setFrameOverlay(std::function<void(Canvas& frame)> overlay);
+// The caption of the window open now (windows opened later take appTitle).
+void setWindowCaption(const std::string& caption);
 // Full screen (the picture scaled to fit, its aspect kept, black around it, no pointer) for the
 // window open now and those opened later.
 void setFullscreen(bool on);

@@ -77,8 +77,11 @@ TEST(CommandLine, LiveModeOptions) {
        "kalvora: --listen paints what a device hears and plays no songs ('a.ogg') (see 'kalvora --help')"},
       {"a song after -- is still a song", ProgramKind::player, {"--listen", "--", "a.ogg"}, false, "", 0, false,
        "kalvora: --listen paints what a device hears and plays no songs ('a.ogg') (see 'kalvora --help')"},
-      {"offset without --listen", ProgramKind::player, {"--offset", "10"}, false, "", 0, false,
-       "kalvora: option '--offset' goes with --listen (see 'kalvora --help')"},
+      // With songs (or the bundled one) it is the output device's offset, remembered for it.
+      {"offset for the songs", ProgramKind::player, {"--offset", "10", "--fullscreen"}, false, "", 10, false, ""},
+      {"offset alone", ProgramKind::player, {"--offset=-40"}, false, "", -40, false, ""},
+      {"offset for the recorder", ProgramKind::recorder, {"--offset", "10"}, false, "", 0, false,
+       "kalvora-recorder: option '--offset' is only for kalvora (see 'kalvora-recorder --help')"},
       {"offset too large", ProgramKind::player, {"--listen", "--offset", "2001"}, false, "", 0, false,
        "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '2001' (see 'kalvora --help')"},
       {"offset not a number", ProgramKind::player, {"--listen", "--offset=12ms"}, false, "", 0, false,
@@ -107,6 +110,32 @@ TEST(CommandLine, LiveModeOptions) {
     EXPECT_EQ(parsed.options.listDevices, c.listDevices);
     EXPECT_TRUE(parsed.options.songs.empty());
   }
+}
+
+TEST(CommandLine, WhatFollowsTheLastSongAndTheSongsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool noTitle, stay, repeat;
+    std::string error;
+  } cases[] = {
+      {"as by default", {"a.ogg"}, false, false, false, ""},
+      {"no name over the picture", {"--no-title", "a.ogg"}, true, false, false, ""},
+      {"stay", {"a.ogg", "--stay"}, false, true, false, ""},
+      {"repeat", {"--repeat", "a.ogg", "b.ogg"}, false, false, true, ""},
+      {"both", {"--stay", "--repeat", "a.ogg"}, false, false, false,
+       "kalvora: options '--stay' and '--repeat' exclude each other (see 'kalvora --help')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedCommandLine parsed = parseCommandLine(ProgramKind::player, c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(parsed.options.noTitle, c.noTitle);
+    EXPECT_EQ(parsed.options.stay, c.stay);
+    EXPECT_EQ(parsed.options.repeat, c.repeat);
+  }
+  EXPECT_NE(parseCommandLine(ProgramKind::recorder, {"--stay"}).error, "") << "the recorder plays one song";
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndWhereBeatsComeFrom) {

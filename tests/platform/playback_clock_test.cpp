@@ -28,8 +28,9 @@ TEST(PlaybackClock, FollowsTheSoundFromItsFirstSampleAndRunsOnAfterItsEnd) {
   PlaybackClock clock(1000);
   EXPECT_EQ(clock.read(1010, -1, true), 1010) << "nothing followed: the wall clock";
   clock.follow(1020);
+  expectReadings(clock, {{1030, -1, false, 1020}});  // queued, not heard yet: holds
+  EXPECT_TRUE(clock.awaitingSound());
   expectReadings(clock, {
-                            {1030, -1, false, 1020},  // queued, not heard yet: holds
                             {1070, 0, false, 1020},   // its first sample is heard 50 ms on
                             {1100, 30, false, 1050},
                             {1200, 130, false, 1150},
@@ -41,6 +42,11 @@ TEST(PlaybackClock, FollowsTheSoundFromItsFirstSampleAndRunsOnAfterItsEnd) {
                             {1600, 340, true, 1360},
                             {1700, -1, true, 1460},    // gone: the wall clock from there
                         });
+  EXPECT_FALSE(clock.awaitingSound());
+  // A channel that never sounds (a silent output, a sound the mixer refused) awaits nothing.
+  clock.follow(1800);
+  expectReadings(clock, {{1810, -1, true, 1560}});
+  EXPECT_FALSE(clock.awaitingSound());
 }
 
 TEST(PlaybackClock, EachSongCountsFromItsOwnFirstSampleAfterTheTailOfTheOneBefore) {
@@ -87,6 +93,26 @@ TEST(PlaybackClock, TheUsersOffsetShowsThePictureLaterOrEarlier) {
     PlaybackClock clock(0);
     clock.setOffsetMs(c.offset);
     clock.follow(0);
+    expectReadings(clock, c.readings);
+  }
+}
+
+TEST(PlaybackClock, ASeekJumpsThereBackwardsTooAndHoldsUntilItsSoundIsHeard) {
+  struct Case {
+    const char* name;
+    double to;  // ms into the sound, sought at wall 1000 with 1000 ms heard
+    std::vector<Reading> readings;
+  } cases[] = {
+      {"back", 200, {{1000, -1, false, 200}, {1040, -1, false, 200}, {1050, 200, false, 200}, {1150, 300, false, 300}}},
+      {"on", 5000, {{1000, -1, false, 5000}, {1040, -1, false, 5000}, {1050, 5000, false, 5000}, {1150, 5100, false, 5100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaybackClock clock(0);
+    clock.follow(0);
+    expectReadings(clock, {{0, 0, false, 0}, {1000, 1000, false, 1000}});
+    // Until the sound from the new place is heard (-1: what plays is still from before), it holds there.
+    clock.jumpTo(1000, c.to);
     expectReadings(clock, c.readings);
   }
 }

@@ -42,7 +42,7 @@ class RecorderRun {
     placeSong(music);
     run_->answerFileRequest(music);
     run_->busyPollLimit = 16;
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     seedRandom(seed);
   }
   void script(const std::vector<Step>& steps) {
@@ -190,7 +190,7 @@ TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     HeadlessRun run(T0);
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     if (!c.answer.empty()) {
       writeFile(c.answer, c.file);
       run->answerFileRequest(folder / c.answer);
