@@ -117,6 +117,8 @@ struct OnlineBeatTracker::State {
   std::vector<double> tempoScore;  // the forward Viterbi score of each period
   size_t tempoState = 0;
   size_t windowState = 0;  // the tempo the last window alone hears best
+  std::array<double, 3> levelScore{};  // the beat level path's score of each of beatLevels
+  size_t level = 0;
   double clarity = 0;
   size_t framesToTempo = 0;
 
@@ -179,6 +181,12 @@ void OnlineBeatTracker::State::stepTempo() {
   tempoState = static_cast<size_t>(std::max_element(tempoScore.begin(), tempoScore.end()) - tempoScore.begin());
   windowState = static_cast<size_t>(std::max_element(salience.logSalience.begin(), salience.logSalience.end()) -
                                     salience.logSalience.begin());
+  // The beat level along the tempo path, as the whole-song tracker reads it, window by window.
+  std::array<int, 3> from{};
+  stepLevelPath(levelScore, salience.acf, grid.periodFrames[tempoState], from);
+  const double topLevel = *std::max_element(levelScore.begin(), levelScore.end());
+  for (double& s : levelScore) s -= topLevel;
+  level = static_cast<size_t>(std::max_element(levelScore.begin(), levelScore.end()) - levelScore.begin());
 }
 
 double OnlineBeatTracker::State::strengthAt(double frame) const {
@@ -231,12 +239,13 @@ void OnlineBeatTracker::State::followPhase() {
     return *std::max_element(phases.begin(), phases.end(),
                              [](const Hypothesis& a, const Hypothesis& b) { return a.evidence < b.evidence; });
   };
-  std::vector<Hypothesis> phases = bank(grid.periodFrames[tempoState]);
+  const double levelFactor = beatLevels[level];
+  std::vector<Hypothesis> phases = bank(levelFactor * grid.periodFrames[tempoState]);
   // The tempo path moves to a new tempo only when the window is full of it. Where the last window
   // alone hears another tempo and the recent beats fit it clearly better, the tempo changed: it is
   // taken at once.
   if (std::abs(std::log(grid.periodFrames[windowState] / grid.periodFrames[tempoState])) > 0.05) {
-    std::vector<Hypothesis> heard = bank(grid.periodFrames[windowState]);
+    std::vector<Hypothesis> heard = bank(levelFactor * grid.periodFrames[windowState]);
     if (best(heard).evidence > tempoChangeRatio * best(phases).evidence) {
       phases.swap(heard);
       tempoState = windowState;

@@ -14,6 +14,7 @@
 #include "live/live_beats.h"
 #include "live/live_replay.h"
 #include "support/click_track.h"
+#include "support/dance_tune.h"
 
 namespace {
 
@@ -99,6 +100,18 @@ TEST(LiveBeats, LocksOnTheBeatWithinFourSecondsAndMendsAnOffBeatStartWithinTwoBa
     const auto after = between(shown, c.showsBy, seconds);
     EXPECT_GE(scoreBeats(after, between(truth, c.showsBy, seconds), 0.07, 0).fMeasure, 0.95)
         << "off the beat after " << c.showsBy << " s";
+  }
+}
+
+// A jig's notes fit a beat of two eighths as well as its dotted quarter; the bar tells them apart.
+TEST(LiveBeats, FollowsAJigAtItsDottedQuarter) {
+  for (double bpm : {70.0, 100.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    const auto music = danceTune(truth, 2, 3, seconds);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.85);
   }
 }
 
