@@ -181,12 +181,16 @@ void OnlineBeatTracker::State::stepTempo() {
   tempoState = static_cast<size_t>(std::max_element(tempoScore.begin(), tempoScore.end()) - tempoScore.begin());
   windowState = static_cast<size_t>(std::max_element(salience.logSalience.begin(), salience.logSalience.end()) -
                                     salience.logSalience.begin());
-  // The beat level along the tempo path, as the whole-song tracker reads it, window by window.
-  std::array<int, 3> from{};
-  stepLevelPath(levelScore, salience.acf, grid.periodFrames[tempoState], from);
-  const double topLevel = *std::max_element(levelScore.begin(), levelScore.end());
-  for (double& s : levelScore) s -= topLevel;
-  level = static_cast<size_t>(std::max_element(levelScore.begin(), levelScore.end()) - levelScore.begin());
+  // The beat level along the tempo path, as the whole-song tracker reads it, window by window;
+  // only from a window that holds the slowest level's bar, where every level is heard alike.
+  const double slowest = *std::max_element(beatLevels.begin(), beatLevels.end()) * grid.periodFrames[tempoState];
+  if (slowest * 4 + 1 < static_cast<double>(salience.acf.size())) {
+    std::array<int, 3> from{};
+    stepLevelPath(levelScore, salience.acf, grid.periodFrames[tempoState], from);
+    const double topLevel = *std::max_element(levelScore.begin(), levelScore.end());
+    for (double& s : levelScore) s -= topLevel;
+    level = static_cast<size_t>(std::max_element(levelScore.begin(), levelScore.end()) - levelScore.begin());
+  }
 }
 
 double OnlineBeatTracker::State::strengthAt(double frame) const {
