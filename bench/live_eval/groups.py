@@ -3,13 +3,13 @@
 
     NAME HALF GROUP,GROUP,...
 
-HALF is "tune" or "held", fixed by a hash of the piece's name without its degradation or tempo
-ramp, so that every copy of one piece falls in the same half. The groups: clean or degraded (a
-name with _deg_), slow (< 90 BPM) or fast (> 150 BPM) from the median beat, tempo change (the
-local tempo of eight beats moves by more than 15 %), and from the piece's MIDI file where it is
-found (MIDI_DIR, default Debian's openttd-openmsx): drums only, no drums, compound (6/8, 9/8,
-12/8 or 3/8). A set that brings SET_DIR/groups.txt (NAME GROUP,GROUP,... a line) is read from
-there instead, and only the half is added.
+A set made by bench/beat_eval/make_set.sh brings each copy's NAME.about (its half, whether it is
+clean or degraded, and its groups from the score), which is read as it is. For a set without
+them: the half from a hash of the piece's name without its degradation or tempo ramp, so that
+every copy of one piece falls in the same half; clean or degraded (a name with _deg_); slow
+(< 90 BPM) or fast (> 150 BPM) from the median beat; tempo change (the local tempo of eight beats
+moving by more than 15 %); and from the piece's MIDI file where it is found (MIDI_DIR, default
+Debian's openttd-openmsx): drums only, no drums, compound (6/8, 9/8, 12/8 or 3/8).
 
     groups.py SET_DIR [MIDI_DIR]
 """
@@ -72,25 +72,24 @@ def midi_groups(path):
 def main(argv):
     set_dir = argv[1]
     midi_dir = argv[2] if len(argv) > 2 else "/usr/share/games/openttd/baseset/openmsx"
-    given = {}
-    listed = os.path.join(set_dir, "groups.txt")
-    if os.path.exists(listed):
-        for line in open(listed):
-            if line.strip():
-                name, groups = (line.split() + [""])[:2]
-                given[name] = [g for g in groups.split(",") if g]
     for file in sorted(os.listdir(set_dir)):
         if not file.endswith(".beats"):
             continue
         name = file[: -len(".beats")]
-        if given:
-            groups = given.get(name, [])
-        else:
-            beats = [float(t) for t in open(os.path.join(set_dir, file)) if t.strip()]
-            groups = ["degraded" if "_deg_" in name else "clean"] + tempo_groups(beats)
-            midi = os.path.join(midi_dir, base_name(name) + ".mid")
-            if os.path.exists(midi):
-                groups += midi_groups(midi)
+        about = os.path.join(set_dir, name + ".about")
+        if os.path.exists(about):
+            fields = {}
+            for line in open(about):
+                key, *values = line.split() or [""]
+                fields[key] = values
+            groups = ["clean" if fields.get("copy") == ["clean"] else "degraded"] + fields.get("groups", [])
+            print(name, fields["half"][0], ",".join(groups))
+            continue
+        beats = [float(t) for t in open(os.path.join(set_dir, file)) if t.strip()]
+        groups = ["degraded" if "_deg_" in name else "clean"] + tempo_groups(beats)
+        midi = os.path.join(midi_dir, base_name(name) + ".mid")
+        if os.path.exists(midi):
+            groups += midi_groups(midi)
         print(name, half(name), ",".join(groups) or "-")
 
 
