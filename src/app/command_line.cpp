@@ -55,6 +55,13 @@ const std::vector<Option>& options() {
        }},
       {"--list-devices", Value::none, nullptr, true, "list the capture devices for --listen and exit",
        [](CommandLine& c, const std::string&) { c.listDevices = true; return ""; }},
+      {"--no-title", Value::none, nullptr, true, "do not show each song's name over the picture at its start",
+       [](CommandLine& c, const std::string&) { c.noTitle = true; return ""; }},
+      {"--stay", Value::none, nullptr, true,
+       "keep the window open after the last song (it closes 2 s after\nthe last song's music by default)",
+       [](CommandLine& c, const std::string&) { c.stay = true; return ""; }},
+      {"--repeat", Value::none, nullptr, true, "play the songs again from the first after the last",
+       [](CommandLine& c, const std::string&) { c.repeat = true; return ""; }},
       {"--offset", Value::required, "MS", true,
        "show each beat MS ms later (negative: earlier), -2000 to 2000,\n"
        "for speakers that sound late (Bluetooth); with songs it is\n"
@@ -133,6 +140,7 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
   if (parsed.options.listen && !parsed.options.songs.empty()) {
     return fail("--listen paints what a device hears and plays no songs ('" + parsed.options.songs.front() + "')");
   }
+  if (parsed.options.stay && parsed.options.repeat) return fail("options '--stay' and '--repeat' exclude each other");
   return parsed;
 }
 
@@ -196,6 +204,19 @@ std::string helpText(ProgramKind kind) {
       help.insert(at + 1, 24, ' ');
     }
     text += left + help + "\n";
+  }
+  if (kind == ProgramKind::player) {
+    text +=
+        "\n"
+        "Keys while songs play:\n"
+        "  Space                 pause and resume, sound and picture together\n"
+        "  Left, Right           seek 10 s back or on\n"
+        "  Page Up, p            the previous song (the first one starts again)\n"
+        "  Page Down, n          the next song\n"
+        "  +, -                  volume up or down by 10 %\n"
+        "  m                     mute, and back\n"
+        "  i                     show the song's name again\n"
+        "  F11, double click     full screen, and back\n";
   }
   text +=
       "\n"
