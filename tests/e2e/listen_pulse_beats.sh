@@ -16,7 +16,6 @@ E2E_BIN=$(realpath "$1")
 fixtures="$(dirname "$E2E_SCRIPT")/fixtures"
 
 e2e_start_pulse speakers:Speakers
-e2e_keep_awake speakers
 export SDL_AUDIODRIVER=pulseaudio
 cc -O2 -o "$E2E_TMP/pcm_tool" "$fixtures/pcm_tool.c" -lm || e2e_fail "cannot build the PCM helper"
 "$E2E_TMP/pcm_tool" clicks 30 44100 250 500 >"$E2E_TMP/clicks.raw" || e2e_fail "cannot make the click track"
@@ -81,7 +80,6 @@ told=$(convert "$shot" -crop 640x44+0+300 +repage txt:- | grep -ci "#A08C78" || 
 echo "ok: the server going away is said and shown"
 
 e2e_start_pulse
-e2e_keep_awake speakers
 restarted=$SECONDS
 beats_before=$(wc -l <"$live_log")
 e2e_play_raw speakers "$E2E_TMP/clicks.raw"

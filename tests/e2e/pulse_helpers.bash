@@ -36,17 +36,8 @@ e2e_stop_pulse() {
   E2E_PULSE_PID=
 }
 
-# e2e_keep_awake SINK: plays digital silence on the sink until the server ends, as some sound
-# always plays on a desktop: an idle null output's monitor hands over nothing, and the first
-# ~0.4 s of the sound that wakes it never reach any capture of it (parecord's neither).
-e2e_keep_awake() {
-  paplay --raw --format=s16le --rate=44100 --channels=2 --device="$1" /dev/zero &
-  E2E_AWAKE_PID=$!
-}
-
 e2e_end_pulse_and_cleanup() {
   [ -z "${E2E_PLAYER_PID:-}" ] || kill "$E2E_PLAYER_PID" 2>/dev/null || true
-  [ -z "${E2E_AWAKE_PID:-}" ] || kill "$E2E_AWAKE_PID" 2>/dev/null || true
   e2e_stop_pulse
   e2e_cleanup
 }
