@@ -7,9 +7,10 @@
 #include "platform/sound.h"
 #include "recorder/beat_recorder.h"
 
-void recordAndPlay(const std::string& song) {
+Outcome recordAndPlay(const std::string& song) {
   Animator animator = startUp();
   Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
+  if (!recording.outcome.goesOn()) return recording.outcome;
   // The song starts again from its beginning, together with the first recorded beat, in the
   // window the animation is made for.
   stopChannel(recording.channel);
@@ -18,9 +19,11 @@ void recordAndPlay(const std::string& song) {
   SoundPtr sound = loadSong(recording.musicPath, error);
   if (sound) {
     playSound(sound);
-    BeatPlayer(std::move(recording.schedule)).playBeats(animator);
+    if (Outcome played = BeatPlayer(std::move(recording.schedule)).playBeats(animator); !played.goesOn()) {
+      return played;
+    }
   } else {
-    tellUnplayable(recording.musicPath, error);
+    static_cast<void>(tellUnplayable(recording.musicPath, error));  // a box: it goes on
   }
-  idleLoop(animator.frameTimer());
+  return idleLoop(animator.frameTimer());
 }

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
     } else {
       notify("Diese Meldung kommt nach dem Signal.", false);
     }
-    endProgramWithStatus(3);
+    return Outcome::error(3);
   });
 }

@@ -122,7 +122,7 @@ inline Result replay(const Options& options) {
       throw ProgramEnded{-2};
     }
   };
-  result.status = run.run([&] { playBeats(*animator); });
+  result.status = run.run([&] { return playBeats(*animator); });
 
   if (!run->soundCalls().empty()) {
     result.musicStart = run->soundCalls().front().time;

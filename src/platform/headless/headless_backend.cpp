@@ -271,13 +271,15 @@ HeadlessRun::~HeadlessRun() {
   inputState().reset();
 }
 
-std::optional<int> HeadlessRun::run(const std::function<void()>& program) {
+std::optional<int> HeadlessRun::run(const std::function<Outcome()>& program) {
+  Outcome outcome;
   try {
-    program();
+    outcome = program();
   } catch (const ProgramEnded& ended) {
     return ended.status;
   }
-  return std::nullopt;
+  if (outcome.goesOn()) return std::nullopt;
+  return finishWith(outcome);
 }
 
 ChannelHearing HeadlessBackend::channelHearing(ChannelId id) {

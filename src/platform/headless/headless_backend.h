@@ -8,11 +8,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/canvas/pixmap.h"
+#include "platform/outcome.h"
 
 struct ProgramEnded {
   int status;
@@ -184,14 +186,24 @@ class HeadlessBackend : public Backend {
 };
 
 // Installs a headless backend for the duration of a scope, with a fresh input state, and runs
-// the program's code under it, returning the exit status (or nullopt when the code returned).
+// the program's code under it as the desktop's shell runs it: an outcome that ends the program
+// has its error's line told on stderr and gives the exit status; one that goes on (or code that
+// returns none) gives nullopt.
 class HeadlessRun {
  public:
   explicit HeadlessRun(int32_t startTime = 0);
   ~HeadlessRun();
   HeadlessBackend& backend() { return backend_; }
   HeadlessBackend* operator->() { return &backend_; }
-  std::optional<int> run(const std::function<void()>& program);
+  std::optional<int> run(const std::function<Outcome()>& program);
+  template <class Program>
+    requires std::is_void_v<std::invoke_result_t<Program&>>
+  std::optional<int> run(Program&& program) {
+    return run(std::function<Outcome()>([&program] {
+      program();
+      return Outcome::goOn();
+    }));
+  }
 
  private:
   HeadlessBackend backend_;

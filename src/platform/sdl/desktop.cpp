@@ -27,16 +27,17 @@ void enterExecutableFolder() {
 }
 }  // namespace
 
-int runDesktop(const std::function<void()>& program) {
+int runDesktop(const std::function<Outcome()>& program) {
   enterExecutableFolder();
   SdlBackend desktop;
   if (!desktop.start()) return 1;
   setBackend(&desktop);
+  Outcome outcome;
   try {
-    program();
-    desktop.endProgram(0);
+    outcome = program();
   } catch (const DesktopEnded& ended) {
     setBackend(nullptr);
     return ended.status & 0xFF;
   }
+  desktop.endProgram(finishWith(outcome));
 }
