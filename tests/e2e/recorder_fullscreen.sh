@@ -18,12 +18,16 @@ xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
 
 xdotool key F11
 e2e_wait_size "$window" 1920 1080 10
-sleep 0.3
-import -window "$window" "$E2E_TMP/full_info.png"
 # The help text scaled by 1080 / 400 (and smoothed): it lights far more pixels than in the window.
+# The window has its new size before the program has shown a frame in it, so look until the
+# scaled text is there, for a few seconds.
 light_pixels() { convert "$1" -colorspace gray -threshold 40% -format '%[fx:round(mean*w*h)]' info:; }
-[ "$(light_pixels "$E2E_TMP/full_info.png")" -gt $(($(light_pixels "$E2E_TMP/info.png") * 4)) ] ||
-  e2e_fail "the help text is not scaled up in full screen"
+deadline=$((SECONDS + 10))
+until import -window "$window" "$E2E_TMP/full_info.png" &&
+  [ "$(light_pixels "$E2E_TMP/full_info.png")" -gt $(($(light_pixels "$E2E_TMP/info.png") * 4)) ]; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "the help text is not scaled up in full screen"
+  sleep 0.2
+done
 
 xdotool key F11
 e2e_wait_size "$window" 600 400 10
