@@ -25,7 +25,7 @@ SoundPtr loadMusicFor(const std::string& scriptPath) {
   if (chosen.empty()) return nullptr;
   std::string error;
   sound = loadSong(chosen, error);
-  // Said, where the program used to end without a word (in a box, which always goes on).
+  // Said, where the program used to end without a word; the loader ends either way.
   if (!sound) static_cast<void>(tellUnplayable(chosen, error));
   return sound;
 }

@@ -111,6 +111,7 @@ Outcome playLive(const std::string& device, int32_t offsetMs) {
   const CaptureSession capture(beats, device);
   if (!capture.started()) return Outcome::error(1, "kalvora: " + capture.error());
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   LiveBeatLog log;
   ServerWatch server;
   CaptureStats stats;

@@ -65,6 +65,7 @@ Outcome idleLoop(const TimerPtr& frameTimer) {
 
 Outcome runProgram() {
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   // The player's keys work on the bundled song too; the described program reads none of them,
   // so without them it runs exactly as before.
   PlayerControls controls(animator.frameTimer(), false);

@@ -172,6 +172,7 @@ Outcome playSongs(const std::vector<std::string>& songs, const PlaylistOptions& 
   std::unique_ptr<PreparedSong> next = list.empty() ? nullptr : std::make_unique<PreparedSong>(list.front());
   size_t nextIndex = 0;
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   PlayerControls controls(animator.frameTimer(), true);
   const ControlsOnFrames onFrames(animator, controls);
   SongNameOverlay names;

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "platform/window.h"
 
 namespace {
@@ -25,7 +26,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 Outcome tellInWindow(const std::string& text, Telling how) {
   if (how == Telling::box) {
     notify(text, false);
-    return Outcome::goOn();
+    // A termination signal closes the box and leaves a close request.
+    return closeRequested() ? Outcome::quit() : Outcome::goOn();
   }
   const std::vector<std::string> lines = linesOf(text);
   const int32_t start = millisecs();

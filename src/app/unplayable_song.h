@@ -9,9 +9,11 @@
 
 enum class Telling { box, overPicture };
 
-// Told in a box, it always goes on; over the picture, as tellInWindow.
+// Told in a box, it quits only when a close request came meanwhile; over the picture, as
+// tellInWindow.
 Outcome tellUnplayable(const std::string& song, const std::string& why, Telling how = Telling::box);
 
 // The German words of a message box, told as `how` says; over the picture, Escape or a close
-// request quit at once, as in a frame loop.
+// request quit at once, as in a frame loop; in a box, a close request that came meanwhile (a
+// termination signal closes the box) quits once it is closed.
 Outcome tellInWindow(const std::string& text, Telling how);

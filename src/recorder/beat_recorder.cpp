@@ -78,7 +78,7 @@ Outcome saveBeatScript(std::string scriptPath, const BeatSchedule& schedule) {
   return Outcome::goOn();
 }
 
-Recording stopped() { return {{}, 0, {}, Outcome::quit()}; }
+Recording stopped(Outcome outcome = Outcome::quit()) { return {{}, 0, {}, std::move(outcome)}; }
 
 // Steps 3 to 11 of the recording, in the recorder's window.
 Recording recordInOpenWindow(const std::string& musicPath) {
@@ -133,6 +133,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
 
 Recording recordBeats() {
   openWindow(600, 400, true, 60, 0);
+  if (Outcome window = windowOpened(); !window.goesOn()) return stopped(window);
   std::string musicPath = requestFile("Musik laden", musicFileFilter, false, "");
   if (musicPath.empty()) return stopped();
   return recordInOpenWindow(musicPath);
@@ -140,5 +141,6 @@ Recording recordBeats() {
 
 Recording recordBeatsFor(const std::string& musicPath) {
   openWindow(600, 400, true, 60, 0);
+  if (Outcome window = windowOpened(); !window.goesOn()) return stopped(window);
   return recordInOpenWindow(musicPath);
 }

@@ -259,8 +259,6 @@ bool HeadlessBackend::channelFinished(ChannelId id) {
   return c->positionMs(now_) >= length;
 }
 
-void HeadlessBackend::endProgram(int status) { throw ProgramEnded{status}; }
-
 HeadlessRun::HeadlessRun(int32_t startTime) : backend_(startTime) {
   inputState().reset();
   setBackend(&backend_);
@@ -272,12 +270,7 @@ HeadlessRun::~HeadlessRun() {
 }
 
 std::optional<int> HeadlessRun::run(const std::function<Outcome()>& program) {
-  Outcome outcome;
-  try {
-    outcome = program();
-  } catch (const ProgramEnded& ended) {
-    return ended.status;
-  }
+  const Outcome outcome = program();
   if (outcome.goesOn()) return std::nullopt;
   return finishWith(outcome);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The test backend: a virtual clock that moves only when the program sleeps or waits (or a test
 // moves it), input scripted at virtual times, scripted dialog answers, recorded message boxes,
-// captured frames and recorded sound calls, and a capture device fed by the test. endProgram
-// unwinds to the test as ProgramEnded.
+// captured frames and recorded sound calls, and a capture device fed by the test.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,10 +14,6 @@
 #include "platform/backend.h"
 #include "platform/canvas/pixmap.h"
 #include "platform/outcome.h"
-
-struct ProgramEnded {
-  int status;
-};
 
 class HeadlessBackend : public Backend {
  public:
@@ -140,7 +135,6 @@ class HeadlessBackend : public Backend {
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
   bool captureServerAway() override;
-  [[noreturn]] void endProgram(int status) override;
 
  private:
   void schedule(InputEvent event);

@@ -32,12 +32,8 @@ int runDesktop(const std::function<Outcome()>& program) {
   SdlBackend desktop;
   if (!desktop.start()) return 1;
   setBackend(&desktop);
-  Outcome outcome;
-  try {
-    outcome = program();
-  } catch (const DesktopEnded& ended) {
-    setBackend(nullptr);
-    return ended.status & 0xFF;
-  }
-  desktop.endProgram(finishWith(outcome));
+  const Outcome outcome = program();
+  setBackend(nullptr);
+  // The desktop closes (sound, capture, window, SDL) as `desktop` goes, before main returns.
+  return finishWith(outcome) & 0xFF;
 }
