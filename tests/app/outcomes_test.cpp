@@ -3,9 +3,12 @@
 // HeadlessRun::run: the test itself is the shell that gets the outcome and goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/beat_script.h"
+#include "app/program.h"
 #include "app/program_files.h"
 #include "app/song_playlist.h"
 #include "platform/clock.h"
@@ -64,6 +67,35 @@ TEST(Outcomes, TheLoadersReadErrorComesToTheShellWhichTellsIt) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(finishWith(loaded.outcome), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error reading from stream\n");
+}
+
+// A window that cannot be had is an error the program returns (status 1, one line), before any
+// song plays or the recorder asks for one.
+TEST(Outcomes, AWindowThatCannotBeOpenedIsAnErrorWithItsLine) {
+  ScratchFolder folder;
+  placeSong("song.ogg");
+  placeSong("media/Morvane_-_01_-_Calling.ogg");
+  writeFile(defaultScriptPath, block(1, {{0, 250, 2, 4}}));
+  struct Case {
+    const char* name;
+    std::function<Outcome()> program;
+  } cases[] = {
+      {"the described program", [] { return runProgram(); }},
+      {"a list of songs", [&] { return playSongs({folder / "song.ogg"}); }},
+      {"the recorder", [&] { return recordBeatsFor(folder / "song.ogg").outcome; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessRun run(0);
+    run->refuseWindows = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run.run(c.program), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(": cannot open a "), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(run->soundCalls().empty());
+    EXPECT_TRUE(run->fileRequests().empty());
+  }
 }
 
 // Escape or a close request while a song is paused: the list returns quit at once, within the

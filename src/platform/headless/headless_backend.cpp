@@ -154,6 +154,7 @@ void HeadlessBackend::pumpEvents() {
 }
 
 bool HeadlessBackend::openWindow(int width, int height, const std::string& caption) {
+  if (refuseWindows) return false;
   windows_.push_back({width, height, caption});
   return true;
 }

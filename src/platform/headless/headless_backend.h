@@ -65,6 +65,8 @@ class HeadlessBackend : public Backend {
   // Called with every presented frame before it is stored (return false to drop it).
   std::function<bool(const Frame&)> onFrame;
   bool keepFrames = true;
+  // With it, openWindow fails, as on a desktop that has no window to give.
+  bool refuseWindows = false;
   // Called with the canvas itself at every present, before onFrame: a reader that copies only
   // what it needs saves grabbing a whole picture per frame.
   std::function<void(int32_t time, const Canvas& canvas)> onPresent;
