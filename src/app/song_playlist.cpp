@@ -91,7 +91,7 @@ class UpToTheDamage : public BeatPainter {
 
 enum class SongOutcome { unplayable, ended, next, previous, quit };
 
-// Takes the overlay away when the list is over, also when the program ends from inside it.
+// Takes the overlay away when the list is over, however it returns.
 struct OverlayUntilReturn {
   ~OverlayUntilReturn() { setFrameOverlay(nullptr); }
 };
