@@ -1,13 +1,23 @@
 #pragma once
-// The command line of both programs:
-//   kalvora [OPTIONS] [SONG...]     kalvora-recorder [OPTIONS] [SONG]
-// Options are looked up in one table (command_line.cpp): a new option is one line there and a
-// field here.
+// The command line of both programs, every mode in one table of options (command_line.cpp):
+//   kalvora [OPTION]... [SONG]...     kalvora --listen [DEVICE]     kalvora --export OUT [SONG]
+//   kalvora-recorder [OPTION]... [SONG]
+// A new option is one row there and a field here.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 enum class ProgramKind { player, recorder };
+
+// What --export asks to be made: OUT's extension names the container (checked by the export).
+struct ExportOptions {
+  std::string out;
+  std::string song;  // empty: the bundled song
+  int size = 640;    // the square picture's side in the file
+  int fps = 60;
+  std::optional<uint32_t> seed;  // unset: seeded from the clock, as the player is
+};
 
 struct CommandLine {
   bool help = false;
@@ -17,7 +27,8 @@ struct CommandLine {
   std::string listenDevice;  // empty: the monitor of the default output
   bool listDevices = false;
   int32_t offsetMs = 0;      // with listen: beats shown that much later
-  std::vector<std::string> songs;  // as given: files or folders
+  std::vector<std::string> songs;       // as given: files or folders
+  std::optional<ExportOptions> exportTo;  // set: render a video file instead of playing
 };
 
 struct ParsedCommandLine {

@@ -8,10 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "export/export_options.h"
 #include "export/export_video.h"
 
 namespace {
@@ -69,12 +67,10 @@ void printTimes(const ExportReport& report) {
 }
 }  // namespace
 
-std::optional<int> runExportCommand(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  if (!asksForExport(words)) return std::nullopt;
-  auto parsed = parseExportOptions(words);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "kalvora: %s\n", error->c_str());
+int runExportCommand(const ExportOptions& options) {
+  if (!containerFor(options.out)) {
+    std::fprintf(stderr, "kalvora: cannot tell the video format from '%s': name it .mp4, .webm or .mkv\n",
+                 options.out.c_str());
     return 2;
   }
 
@@ -83,7 +79,7 @@ std::optional<int> runExportCommand(int argc, char** argv) {
   ProgressBar bar;
   ExportProgress progress;
   if (isatty(STDERR_FILENO)) progress = [&](int64_t done, int64_t total) { bar.show(done, total); };
-  const ExportReport report = exportVideo(std::get<ExportOptions>(parsed), stopRequested, progress);
+  const ExportReport report = exportVideo(options, stopRequested, progress);
   bar.end();
 
   const char* times = std::getenv("KALVORA_EXPORT_TIMES");

@@ -2,23 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cstdint>
 #include <filesystem>
-
-namespace {
-// Even, because the 4:2:0 pictures the codecs take halve both sides.
-constexpr int smallestSize = 64;
-constexpr int largestSize = 4096;
-
-std::optional<long long> wholeNumber(const std::string& text) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || rest != end) return std::nullopt;
-  return value;
-}
-}  // namespace
 
 std::optional<Container> containerFor(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
@@ -28,48 +12,4 @@ std::optional<Container> containerFor(const std::string& path) {
   if (extension == ".webm") return Container::webm;
   if (extension == ".mkv") return Container::mkv;
   return std::nullopt;
-}
-
-bool asksForExport(std::span<const std::string> words) {
-  return std::find(words.begin(), words.end(), "--export") != words.end();
-}
-
-std::variant<ExportOptions, std::string> parseExportOptions(std::span<const std::string> words) {
-  ExportOptions options;
-  bool haveOut = false;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    const bool takesValue = word == "--export" || word == "--size" || word == "--fps" || word == "--seed";
-    if (takesValue && i + 1 >= words.size()) return word + " needs a value";
-    if (word == "--export") {
-      if (haveOut) return "--export given twice";
-      options.out = words[++i];
-      haveOut = true;
-    } else if (word == "--size") {
-      auto n = wholeNumber(words[++i]);
-      if (!n || *n < smallestSize || *n > largestSize || *n % 2 != 0) {
-        return "--size takes an even number from " + std::to_string(smallestSize) + " to " +
-               std::to_string(largestSize) + ", not '" + words[i] + "'";
-      }
-      options.size = static_cast<int>(*n);
-    } else if (word == "--fps") {
-      auto n = wholeNumber(words[++i]);
-      if (!n || (*n != 30 && *n != 50 && *n != 60)) return "--fps takes 30, 50 or 60, not '" + words[i] + "'";
-      options.fps = static_cast<int>(*n);
-    } else if (word == "--seed") {
-      auto n = wholeNumber(words[++i]);
-      if (!n || *n < INT32_MIN || *n > UINT32_MAX) return "--seed takes a 32-bit whole number, not '" + words[i] + "'";
-      options.seed = static_cast<uint32_t>(*n);
-    } else if (word.starts_with("-") && word.size() > 1) {
-      return "unknown option " + word;
-    } else {
-      if (!options.song.empty()) return "more than one song given: " + word;
-      options.song = word;
-    }
-  }
-  if (!haveOut || options.out.empty()) return "--export needs the name of the video file";
-  if (!containerFor(options.out)) {
-    return "cannot tell the video format from '" + options.out + "': name it .mp4, .webm or .mkv";
-  }
-  return options;
 }

@@ -111,8 +111,16 @@ TEST_F(KalvoraBeatsTest, OutputGoesWhereAsked) {
   EXPECT_EQ(run({"in.wav", "-o", "out/mine.script"}).status, 0);
   EXPECT_GT(fs::file_size(dir_ / "out/mine.script"), 4u);
   EXPECT_FALSE(fs::exists(dir_ / "in.script"));
-  EXPECT_EQ(run({"-o", "other.script", "--", "in.wav"}).status, 0);
-  EXPECT_EQ(readAll(dir_ / "other.script"), readAll(dir_ / "out/mine.script"));
+  // The GNU forms of the same option.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-o", "other.script", "--", "in.wav"}, {"-oattached.script", "in.wav"},
+           {"in.wav", "--output=long.script"}, {"--out", "short.script", "in.wav"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    EXPECT_EQ(run(args).status, 0);
+  }
+  for (const char* name : {"other.script", "attached.script", "long.script", "short.script"}) {
+    EXPECT_EQ(readAll(dir_ / name), readAll(dir_ / "out/mine.script")) << name;
+  }
 }
 
 TEST_F(KalvoraBeatsTest, WrongArgumentsAreOneLineAndStatusTwo) {

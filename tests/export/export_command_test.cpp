@@ -6,20 +6,25 @@
 #include <vector>
 
 #include "app/program_files.h"
+#include "app/command_line.h"
 #include "export/export_command.h"
 #include "export/export_options.h"
 #include "platform/ogg_encode.h"
 #include "schedule/beat_schedule.h"
 
 namespace {
-int runWords(std::vector<std::string> words, std::string& stderrText) {
-  words.insert(words.begin(), "kalvora");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+// As the program runs them: -1 when the words ask for no export.
+int runWords(const std::vector<std::string>& words, std::string& stderrText) {
+  const ParsedCommandLine parsed = parseCommandLine(ProgramKind::player, words);
+  if (!parsed.error.empty()) {
+    stderrText = parsed.error + "\n";
+    return 2;
+  }
+  if (!parsed.options.exportTo) return -1;
   testing::internal::CaptureStderr();
-  const std::optional<int> status = runExportCommand(static_cast<int>(argv.size()), argv.data());
+  const int status = runExportCommand(*parsed.options.exportTo);
   stderrText = testing::internal::GetCapturedStderr();
-  return status.value_or(-1);
+  return status;
 }
 }  // namespace
 
@@ -41,13 +46,13 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
   const std::string out = folder / "out.mp4";
   for (const Case& c : {
            Case{{"--export", folder / "out.avi", song}, 2, "name it .mp4, .webm or .mkv"},
-           Case{{"--export"}, 2, "--export needs a value"},
+           Case{{"--export"}, 2, "option '--export' needs a value (OUT)"},
            Case{{song, "--export", ""}, 2, "--export needs the name"},
            Case{{"--export", out, song, "--size", "641"}, 2, "--size takes an even number"},
            Case{{"--export", out, song, "--size", "32"}, 2, "--size takes an even number"},
            Case{{"--export", out, song, "--fps", "24"}, 2, "--fps takes 30, 50 or 60"},
            Case{{"--export", out, song, "--seed", "x1"}, 2, "--seed takes"},
-           Case{{"--export", out, song, "--loud"}, 2, "unknown option --loud"},
+           Case{{"--export", out, song, "--loud"}, 2, "unrecognised option '--loud'"},
            Case{{"--export", out, song, song}, 2, "more than one song"},
            Case{{"--export", out, folder / "missing.ogg"}, 1, "cannot read"},
            Case{{"--export", out, folder / "song.script"}, 1, "cannot play"},
@@ -68,28 +73,48 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
 TEST(ExportCommand, WordsWithoutExportLeaveThePlayerAlone) {
   std::string said;
   EXPECT_EQ(runWords({}, said), -1);
-  EXPECT_EQ(runWords({"--size", "800"}, said), -1);
+  EXPECT_EQ(runWords({"a.ogg", "--fullscreen"}, said), -1);
+}
+
+// The export's words follow the same conventions as the player's: OUT after "=", a song whose name
+// begins with a dash after "--", an option given by the beginning of its name.
+TEST(ExportCommand, OptionsTheGnuWay) {
+  ScratchFolder folder;
+  writeFile(folder / "-dash.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
+  writeFile(folder / "-dash.script", encodeBeatScript({{0, 200, 0, 0}}));
+  for (const std::vector<std::string>& words : {
+           std::vector<std::string>{"--export", folder / "a.mkv", "--size", "64", "--", folder / "-dash.ogg"},
+           std::vector<std::string>{"--export=" + folder / "b.mkv", "--si=64", "--", folder / "-dash.ogg"},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    std::string said;
+    EXPECT_EQ(runWords(words, said), 0) << said;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / "a.mkv"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "b.mkv"));
 }
 
 TEST(ExportOptions, DefaultsAndEveryOption) {
-  const std::vector<std::string> plain = {"--export", "a.webm"};
-  auto parsed = parseExportOptions(plain);
-  ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed));
-  const ExportOptions& defaults = std::get<ExportOptions>(parsed);
+  auto parsed = parseCommandLine(ProgramKind::player, {"--export", "a.webm"});
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.options.exportTo);
+  const ExportOptions& defaults = *parsed.options.exportTo;
   EXPECT_EQ(defaults.song, "");
   EXPECT_EQ(defaults.size, 640);
   EXPECT_EQ(defaults.fps, 60);
   EXPECT_FALSE(defaults.seed);
 
-  const std::vector<std::string> all = {"--size", "1080", "x.ogg", "--fps", "50", "--seed", "-1", "--export", "b.MP4"};
-  parsed = parseExportOptions(all);
-  ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed));
-  const ExportOptions& o = std::get<ExportOptions>(parsed);
+  parsed = parseCommandLine(ProgramKind::player,
+                            {"--size", "1080", "x.ogg", "--fps=50", "--seed", "-1", "--export", "b.MP4"});
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.options.exportTo);
+  const ExportOptions& o = *parsed.options.exportTo;
   EXPECT_EQ(o.out, "b.MP4");
   EXPECT_EQ(o.song, "x.ogg");
   EXPECT_EQ(o.size, 1080);
   EXPECT_EQ(o.fps, 50);
   EXPECT_EQ(o.seed, 0xFFFFFFFFu);
+  EXPECT_TRUE(parsed.options.songs.empty()) << "the song is the export's, not the player's";
 }
 
 TEST(ExportCommand, ASongWithoutABeatScriptGetsThePlayersAutomaticBeats) {
