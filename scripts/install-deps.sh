@@ -13,7 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
-  libtag1-dev
+  libtag1-dev libmpg123-dev
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # Another package manager at work (an unattended upgrade, a software centre) holds apt's locks

@@ -42,9 +42,13 @@ int main(int argc, char** argv) {
   ProgressBar progress(stderr);
   const ScheduleResult result = analyseSongFile(options.song, [&](double f) { progress.show(f); });
   progress.close();
+  const char* song = options.song.c_str();
   if (!result.error.empty()) {
-    std::fprintf(stderr, "kalvora-beats: %s\n", result.error.c_str());
+    std::fprintf(stderr, "kalvora-beats: %s: %s\n", song, result.error.c_str());
     return 1;
+  }
+  if (result.damaged) {
+    std::fprintf(stderr, "kalvora-beats: %s: damaged partway; the script covers it up to the damage\n", song);
   }
   const std::string failure = replaceFile(options.script, encodeBeatScript(result.schedule));
   if (!failure.empty()) {

@@ -12,6 +12,7 @@
 
 #include "app/automatic_schedule.h"
 #include "app/beat_script.h"
+#include "audio/decoder.h"
 #include "schedule/script_path.h"
 #include "platform/sound.h"
 
@@ -50,8 +51,12 @@ std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath
   ExportSong song;
   song.sound = loadSong(music.string(), why);
   if (!song.sound) return "cannot play " + music.string() + ": " + why;
-  const int64_t frames = song.sound->lengthFrames();
-  if (frames < 0) return "cannot tell how long " + music.string() + " is";
+  // A file that does not give its length (an Ogg Opus file cut short) is measured by decoding it
+  // once: the video runs as far as the song plays.
+  song.frames = song.sound->lengthFrames();
+  if (song.frames < 0) song.frames = playableFrames(music.string());
+  const int64_t frames = song.frames;
+  if (frames <= 0) return "cannot tell how long " + music.string() + " is";
 
   // Without a beat script beside it, the song gets the beats the player would give it.
   std::error_code missing;

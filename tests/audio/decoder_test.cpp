@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "app/program_files.h"
 #include "audio/audio_format.h"
 #include "audio/decoder.h"
 #include "platform/ogg_encode.h"
+#include "support/bad_songs.h"
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -165,7 +167,8 @@ TEST(Decoder, DamagedFilesStopAtTheDamage) {
     SCOPED_TRACE(c.name);
     const std::string path = makeFixture(c, folder / "song");
     Bytes bytes = readFile(path);
-    // Cut short: refused, or played up to the cut and then told.
+    // Cut short: refused (these fixtures are short enough for a cut to reach into the headers),
+    // or played up to the cut and then told.
     writeFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
     OpenedDecoder cut = openDecoder(path);
     if (cut.decoder) {
@@ -175,4 +178,45 @@ TEST(Decoder, DamagedFilesStopAtTheDamage) {
           << "a cut that a format can notice is told";
     }
   }
+  // A song cut after its headers plays up to the cut, Ogg Vorbis as much as the others.
+  for (const auto& [name, bytes, rate] : {std::tuple{"Ogg Vorbis", badsongs::cutVorbis(), 22050},
+                                          std::tuple{"Ogg Opus", badsongs::cutOpus(), 48000}}) {
+    SCOPED_TRACE(name);
+    writeFile(folder / "cut", bytes);
+    OpenedDecoder cut = openDecoder(folder / "cut");
+    ASSERT_TRUE(cut.decoder) << cut.error;
+    Decoded decoded = readAll(*cut.decoder);
+    EXPECT_TRUE(decoded.damaged);
+    EXPECT_GT(decoded.samples.size(), static_cast<size_t>(rate) / 2) << "more than half a second of the song plays";
+  }
+}
+
+// The reason a file cannot be played is the real one, and the libraries say nothing of their own.
+TEST(Decoder, WhyAFileCannotBePlayed) {
+  ScratchFolder folder;
+  badsongs::makeSymlinkLoop(folder / "loop");
+  writeFile("tag", badsongs::tagOnlyMp3());
+  writeFile("rate0", badsongs::wavWithRateZero());
+  writeFile("empty", {});
+  writeFile("junk", badsongs::mp3WithJunk());
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"loop", "Too many levels of symbolic links"},
+      {"tag", "no MP3 audio in the file"},
+      {"rate0", "the header gives no sample rate, channel count or format"},
+      {"empty", "the file is empty"},
+      {"missing", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(openDecoder(folder / c.name).error, c.reason);
+  }
+  testing::internal::CaptureStderr();
+  OpenedDecoder junk = openDecoder(folder / "junk");
+  ASSERT_TRUE(junk.decoder) << junk.error;
+  const Decoded decoded = readAll(*junk.decoder);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "mpg123 keeps quiet";
+  EXPECT_GT(decoded.samples.size(), 0u);
 }

@@ -10,6 +10,7 @@
 #include "export/export_command.h"
 #include "export/export_options.h"
 #include "platform/ogg_encode.h"
+#include "support/bad_songs.h"
 #include "schedule/beat_schedule.h"
 
 namespace {
@@ -115,6 +116,40 @@ TEST(ExportOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.fps, 50);
   EXPECT_EQ(o.seed, 0xFFFFFFFFu);
   EXPECT_TRUE(parsed.options.songs.empty()) << "the song is the export's, not the player's";
+}
+
+// What a probe with bad songs found: a song cut short is exported as far as it plays, Ogg Opus (whose
+// file then does not say how long it is) and Ogg Vorbis alike; a song that cannot be played is
+// named with the real reason.
+TEST(ExportCommand, BadSongsAsFarAsTheyPlayOrToldByName) {
+  ScratchFolder folder;
+  writeFile(folder / "cut.opus", badsongs::cutOpus());
+  writeFile(folder / "cut.ogg", badsongs::cutVorbis());
+  writeFile(folder / "tag.mp3", badsongs::tagOnlyMp3());
+  badsongs::makeSymlinkLoop(folder / "loop.ogg");
+  for (const char* name : {"cut", "tag", "loop"}) writeFile(folder / (name + std::string(".script")), encodeBeatScript({{0, 200, 0, 0}}));
+  struct Case {
+    const char* song;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"cut.opus", 0, ""},
+      {"cut.ogg", 0, ""},
+      {"tag.mp3", 1, "no MP3 audio in the file"},
+      {"loop.ogg", 1, "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    std::string said;
+    const std::string out = folder / "out.mkv";
+    EXPECT_EQ(runWords({"--export", out, folder / c.song, "--size", "64", "--fps", "30"}, said), c.status) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    if (c.status != 0) {
+      EXPECT_NE(said.find(folder / c.song), std::string::npos) << said;
+    }
+    EXPECT_EQ(std::filesystem::exists(out), c.status == 0);
+    std::filesystem::remove(out);
+  }
 }
 
 TEST(ExportCommand, ASongWithoutABeatScriptGetsThePlayersAutomaticBeats) {
