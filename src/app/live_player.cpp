@@ -4,7 +4,7 @@
 
 #include "animation/animator.h"
 #include "app/live_beat_log.h"
-#include "app/sync_mark.h"
+#include "player/sync_mark.h"
 #include "app/program.h"
 #include "live/live_beats.h"
 #include "platform/capture.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "animation/animator.h"
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "app/prepared_song.h"
 #include "app/program.h"
 #include "app/unplayable_song.h"
