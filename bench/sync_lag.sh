@@ -38,7 +38,7 @@ pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=st
   --load="module-null-sink sink_name=speakers sink_properties=device.description=Speakers" \
   >"$work/pulse.log" 2>&1 &
 pids+=($!)
-display=:$((200 + RANDOM % 600))
+display=:${SYNC_DISPLAY:-$((130 + RANDOM % 10))}
 Xvfb "$display" -screen 0 640x640x24 -noreset >"$work/x.log" 2>&1 &
 pids+=($!)
 export DISPLAY=$display
@@ -83,7 +83,7 @@ kill -INT "$recorder"
 wait "$recorder" 2>/dev/null || true
 python3 "$here/sync/match_marks.py" --calibrated "$work/recording.nut"
 [ -z "${SYNC_KEEP:-}" ] || cp "$work/recording.nut" "$SYNC_KEEP"
-grep -i "frames that waited" "$work/kalvora.err" || true
+grep -i -e "frames that waited" -e "by the sound server" "$work/kalvora.err" | tail -4 || true
 
 # Underruns: the same steady tone through kalvora and ffplay, each while the monitor is recorded.
 sox -n -r 44100 -c 2 -b 16 "$work/tone.flac" synth "$seconds" sine 440 vol 0.5

@@ -1,17 +1,16 @@
 #pragma once
 // What loading outside bytes must come to, shared by the fuzz targets and the test that replays
 // their findings. Each check returns what went wrong, or "" when the load behaved.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
+#include <variant>
 #include <vector>
 
 #include "app/beat_script.h"
-#include "app/prepared_song.h"
+#include "app/open_song.h"
 #include "audio/decoder.h"
 #include "audio/ogg_decode.h"
 #include "autoscript/schedule_cache.h"
@@ -122,22 +121,24 @@ inline std::string cacheEntryPath(const std::string& folder) {
   return *cache + "/" + *name;
 }
 
-// Any bytes as the cache entry of a good song: the song gets a schedule without an error, never
-// with more room set aside than the entry's records could fill or the analysis made.
+// Any bytes as the cache entry of a good song: the song gets a schedule of at least one beat
+// without an error (an entry that holds none is made afresh), never with more room set aside than
+// the entry's records could fill or the analysis made.
 inline std::string cacheEntryFault(const std::string& folder, const uint8_t* data, size_t size) {
   const std::string entry = cacheEntryPath(folder);
   if (entry.empty() || !writeBytes(entry, data, size)) return "cannot write the cache entry";
   const ScheduleResult result = cachedSongSchedule(folder + "/" + musicName);
   if (!result.error.empty()) return "an error for a good song: " + result.error;
+  if (result.schedule.empty()) return "no beats";
   const size_t room = 2 * (size / 7) + 64;
   if (result.schedule.capacity() > room) return "room for " + std::to_string(result.schedule.capacity()) + " beats";
   return "";
 }
 
-// Any bytes beside a good song, through the song opener as a playlist opens its songs: the first
-// byte says where the rest goes, 0 as the beat script beside the song, otherwise as its cache
-// entry with no script. The song is opened, gets a first schedule or (for a script that cannot
-// be read) the script's name, and all the work ends.
+// Any bytes beside a good song, through the song opener: the first byte says where the rest goes,
+// 0 as the beat script beside the song, otherwise as its cache entry with no script. The song
+// opens with a schedule (no more beats than a script holds records, at least one from the cache
+// or the analysis), or the script that cannot be read is named in one line.
 inline std::string songOpenerFault(const std::string& folder, const uint8_t* data, size_t size) {
   if (size == 0) return "";
   const std::string song = folder + "/" + musicName;
@@ -147,17 +148,16 @@ inline std::string songOpenerFault(const std::string& folder, const uint8_t* dat
   const bool asScript = data[0] == 0;
   const std::string target = asScript ? script : cacheEntryPath(folder);
   if (target.empty() || !writeBytes(target, data + 1, size - 1)) return "cannot write the input";
-  PreparedSong prepared(song);
-  if (!prepared.ready(std::chrono::seconds(8))) return "not ready after 8 s";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  while (!prepared.finished()) {
-    if (std::chrono::steady_clock::now() > until) return "not finished after 8 s";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::variant<OpenedSong, SongFault> opened = openSong(song);
+  if (const auto* fault = std::get_if<SongFault>(&opened)) {
+    if (!asScript || fault->kind != SongFault::Kind::script || fault->file != script) {
+      return "the good song was refused: " + fault->line();
+    }
+    return fault->line().find('\n') == std::string::npos ? "" : "a fault of more than one line";
   }
-  if (!prepared.sound()) return "the good song was refused: " + prepared.error();
-  const std::optional<BeatSchedule> first = prepared.firstSchedule();
-  if (!first) return asScript && prepared.scriptPath() == script ? "" : "no schedule and no script to blame";
-  if (asScript && first->size() > size / 7) return "more beats than the script holds records";
+  const BeatSchedule& schedule = std::get<OpenedSong>(opened).schedule;
+  if (asScript && schedule.size() > (size - 1) / 7) return "more beats than the script holds records";
+  if (!asScript && schedule.empty()) return "no beats from the cache or the analysis";
   return "";
 }
 

@@ -1,5 +1,5 @@
 // Any bytes beside a short real song, as its beat script or its cache entry, through the song
-// opener a playlist uses.
+// opener (openSong) that the player and the export use.
 #include <cstdio>
 #include <cstdlib>
 

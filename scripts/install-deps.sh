@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick vorbis-tools sox desktop-file-utils time
   appstream lintian libglib2.0-bin man-db
   openbox dpkg-dev file
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
   libtag1-dev libmpg123-dev

@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """Beat times of a MIDI file, exactly, from its own tempo map; optionally a tempo ramp first.
 
-    annotate_midi.py IN.mid OUT.beats [--ramp FROM_BPM TO_BPM OUT.mid]
+    annotate_midi.py IN.mid OUT.beats [--beat-ticks N] [--ramp FROM_BPM TO_BPM OUT.mid]
+                     [--groups OUT.groups]
 
-A beat is a quarter note (every piece in the set counts in quarters: x/4 or no time signature).
-Beats run from the first tick to the end of the last note, on the tempo map's clock: the times
-are the ones the synthesiser plays the notes at. With --ramp, the tempo map is replaced by one
-that glides linearly in BPM from FROM_BPM at the first beat to TO_BPM at the last, one tempo
-event per beat, written to OUT.mid; the beats are then those of the new file.
+A beat is a quarter note unless --beat-ticks gives its length (a dotted quarter in compound
+metre: 1.5 times the file's ticks per quarter). Beats run from the first tick to the end of the
+last note, on the tempo map's clock: the times are the ones the synthesiser plays the notes at.
+With --ramp, the tempo map is replaced by one that glides linearly in BPM from FROM_BPM at the
+first beat to TO_BPM at the last, one tempo event per beat, written to OUT.mid; the beats are then
+those of the new file. With --groups, what the piece is (the groups its figures are reported in),
+when its first note sounds and how often its tempo changes are written to OUT.groups, a line each.
 """
+import argparse
 import sys
 
 import mido
@@ -72,16 +76,67 @@ def with_ramp(midi, from_bpm, to_bpm):
     return ramped
 
 
+def first_note_tick(midi):
+    return min((tick for tick, _ in notes(midi)), default=0)
+
+
+def notes(midi):
+    """(tick, channel) of every sounding note."""
+    found = []
+    for track in midi.tracks:
+        tick = 0
+        for message in track:
+            tick += message.time
+            if message.type == "note_on" and message.velocity > 0:
+                found.append((tick, message.channel))
+    return found
+
+
+def groups(midi, beat_ticks, beats):
+    """The groups a piece is reported in: its metre, tempo and instruments."""
+    found = ["compound"] if beat_ticks * 2 == midi.ticks_per_beat * 3 else []
+    periods = sorted(b - a for a, b in zip(beats, beats[1:]))
+    if periods:
+        bpm = 60 / periods[len(periods) // 2]
+        found += ["slow"] if bpm < 90 else ["fast"] if bpm > 150 else []
+        # The tempo changes: a stretch of beats more than 10 % from another's.
+        smooth = [sum(periods_between) / len(periods_between)
+                  for periods_between in (list(b - a for a, b in zip(beats[i:i + 5], beats[i + 1:i + 5]))
+                                          for i in range(0, max(1, len(beats) - 4)))]
+        if max(smooth) > 1.1 * min(smooth):
+            found.append("tempo_change")
+    channels = {channel for _, channel in notes(midi)}
+    if channels == {9}:
+        found.append("drums_only")
+    elif 9 not in channels:
+        found.append("no_drums")
+    return found
+
+
 def main(argv):
-    midi = mido.MidiFile(argv[1])
-    if len(argv) == 7 and argv[3] == "--ramp":
-        midi = with_ramp(midi, float(argv[4]), float(argv[5]))
-        midi.save(argv[6])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("midi")
+    parser.add_argument("beats")
+    parser.add_argument("--beat-ticks", type=int)
+    parser.add_argument("--ramp", nargs=3)
+    parser.add_argument("--groups")
+    args = parser.parse_args(argv[1:])
+    midi = mido.MidiFile(args.midi)
+    if args.ramp:
+        midi = with_ramp(midi, float(args.ramp[0]), float(args.ramp[1]))
+        midi.save(args.ramp[2])
+    beat_ticks = args.beat_ticks or midi.ticks_per_beat
     changes = tempo_map(midi)
     end = last_note_tick(midi)
-    with open(argv[2], "w") as out:
-        for tick in range(0, end + 1, midi.ticks_per_beat):
-            out.write(f"{seconds_at(tick, changes, midi.ticks_per_beat):.6f}\n")
+    beats = [seconds_at(tick, changes, midi.ticks_per_beat) for tick in range(0, end + 1, beat_ticks)]
+    with open(args.beats, "w") as out:
+        for beat in beats:
+            out.write(f"{beat:.6f}\n")
+    if args.groups:
+        with open(args.groups, "w") as out:
+            out.write("groups " + " ".join(groups(midi, beat_ticks, beats)) + "\n")
+            out.write(f"first_note {seconds_at(first_note_tick(midi), changes, midi.ticks_per_beat):.6f}\n")
+            out.write(f"tempo_changes {len(changes) - 1}\n")
 
 
 if __name__ == "__main__":

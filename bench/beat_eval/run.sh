@@ -1,55 +1,48 @@
 #!/usr/bin/env bash
-# Runs the three beat trackers on every piece of the evaluation set, in the same run, and prints
-# a Markdown table of the beat F-measure per piece and the mean, then each tracker's total time.
+# Runs the beat trackers on every copy of the evaluation set, in the same run, and prints Markdown
+# tables: the mean beat F-measure per group of pieces, for the held half and the tune half, then
+# every copy's figures, then each tracker's processor time.
 #
-#     run.sh SET_DIR [BIN_DIR]
+#     run.sh SET_DIR [BIN_DIR [BEFORE_BIN_DIR]]
 #
 # SET_DIR is what make_set.sh made; BIN_DIR holds kalvora_beats_eval, qm_tempotrack_eval and
 # score_beats_eval (default: build/bin of this tree, configured with -DKALVORA_BENCH=ON).
-# Every tracker decodes the Ogg file itself and runs on one core (taskset -c 0); its time is the
-# processor time it used, which a busy machine disturbs less than the wall clock.
+# BEFORE_BIN_DIR, when given, holds another build's kalvora_beats_eval (say, of main), run as the
+# column "before" on the same files in the same run. JOBS (default 14) trackers run at once, each
+# on a single thread; a tracker's time is the processor time it used, which a busy machine disturbs less
+# than the wall clock.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 set_dir=$1
-bin=${2:-$(cd "$(dirname "$0")/../.." && pwd)/build/bin}
+bin=${2:-$here/../../build/bin}
+before=${3:-}
+jobs=${JOBS:-14}
 work=$(mktemp -d -t kalvora-beat-eval.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-trackers=(kalvora aubio qm)
-command_for() {  # TRACKER FILE
-  case $1 in
-    kalvora) echo "$bin/kalvora_beats_eval $2" ;;
-    aubio) echo "aubio beat $2" ;;
-    qm) echo "$bin/qm_tempotrack_eval $2" ;;
-  esac
-}
-
-declare -A total_f total_time
-for t in "${trackers[@]}"; do total_f[$t]=0; total_time[$t]=0; done
-audio_seconds=0
-pieces=0
-printf '| piece | BPM | kalvora | aubio | QM |\n|---|---|---|---|---|\n'
+trackers=(kalvora)
+[ -n "$before" ] && trackers+=(before)
+trackers+=(aubio qm)
 for beats in "$set_dir"/*.beats; do
   name=$(basename "$beats" .beats)
-  ogg="$set_dir/$name.ogg"
-  row="| $name | $(awk 'NR==2{a=$1} NR==3{printf "%.0f", 60/($1-a)}' "$beats")"
   for t in "${trackers[@]}"; do
-    # shellcheck disable=SC2046
-    /usr/bin/time -f '%U + %S' -o "$work/time" taskset -c 0 $(command_for "$t" "$ogg") >"$work/$t" 2>/dev/null
-    total_time[$t]=$(echo "${total_time[$t]} + $(cat "$work/time")" | bc -l)
-    f=$("$bin/score_beats_eval" "$beats" "$work/$t" | cut -d' ' -f1)
-    total_f[$t]=$(echo "${total_f[$t]} + $f" | bc -l)
-    row="$row | $f"
+    case $t in
+      kalvora) command="$bin/kalvora_beats_eval" ;;
+      before) command="$before/kalvora_beats_eval" ;;
+      aubio) command="aubio beat" ;;
+      qm) command="$bin/qm_tempotrack_eval" ;;
+    esac
+    echo "$name $t $command"
   done
-  echo "$row |"
-  audio_seconds=$(echo "$audio_seconds + $(soxi -D "$ogg")" | bc -l)
-  pieces=$((pieces + 1))
-done
-row="| **mean of $pieces** | |"
-for t in "${trackers[@]}"; do row="$row **$(printf '%.3f' "$(echo "${total_f[$t]} / $pieces" | bc -l)")** |"; done
-echo "$row"
-echo
-printf 'Audio: %.0f s. Processor time (user + system) over the whole set, decoding included, one core:\n' "$audio_seconds"
-for t in "${trackers[@]}"; do
-  printf -- '- %s: %.1f s, %.0fx real time\n' "$t" "${total_time[$t]}" \
-    "$(echo "$audio_seconds / ${total_time[$t]}" | bc -l)"
-done
+done >"$work/jobs"
+# One tracker on one copy: its beats and its processor time (user + system).
+# shellcheck disable=SC2016
+xargs -P "$jobs" -L 1 env SET_DIR="$set_dir" sh -c 'name=$1 t=$2; shift 2
+  /usr/bin/time -f "%U %S" -o "$0/$name.$t.time" "$@" "$SET_DIR/$name.ogg" >"$0/$name.$t.out" 2>/dev/null' \
+  "$work" <"$work/jobs"
+while read -r name t _; do
+  read -r user system <"$work/$name.$t.time"
+  echo "$name $t $("$bin/score_beats_eval" --levels "$set_dir/$name.beats" "$work/$name.$t.out") $user $system \
+$(soxi -D "$set_dir/$name.ogg")"
+done <"$work/jobs" >"$work/scores"
+/usr/bin/python3 "$here/summarise.py" "$set_dir" "$work/scores" "${trackers[@]}"

@@ -12,6 +12,7 @@ last click. Prints, per song: clicks matched, the picture's lag behind the sound
 95th percentile of |lag - median|, and the drift (the lag's straight-line fit, end less start).
 """
 import array
+import bisect
 import statistics
 import subprocess
 import sys
@@ -42,21 +43,60 @@ def white_onsets(path):
     return onsets, len(times)
 
 
+def audio_clock(path):
+    """Maps a sample's index to the wall clock time it was heard at.
+
+    ffmpeg's pulse input stamps each packet with the wall clock less the monitor's latency, through
+    a filter that takes a second or two to settle: its first packets are stamped some 700 ms too
+    early, and counting samples from the first stamp puts every click that much early for the
+    whole recording (the steady 740-765 ms "lag" measured before). The settled stamps are right, so
+    each sample is placed by the stamps of the packets around it, the first seconds left out.
+    """
+    rate, channels = (int(v) for v in run("ffprobe", "-v", "error", "-select_streams", "a",
+                                          "-show_entries", "stream=sample_rate,channels", "-of",
+                                          "csv=p=0", path).decode().split(",")[:2])
+    rows = run("ffprobe", "-v", "error", "-select_streams", "a", "-show_entries", "packet=pts_time,size",
+               "-of", "csv=p=0", path).decode().split()
+    starts, offsets = [], []  # each packet's first sample, and its stamp less its place in the samples
+    count = 0
+    first = None
+    for row in rows:
+        pts, size = row.split(",")[:2]
+        if pts == "N/A":
+            continue
+        pts = float(pts)
+        first = pts if first is None else first
+        starts.append(count)
+        offsets.append(pts - count / rate)
+        count += int(size) // (2 * channels)
+    settled = next((k for k, s in enumerate(starts) if s >= 3 * rate), 0)
+    starts, offsets = starts[settled:], offsets[settled:]
+    if not starts:
+        raise SystemExit("the recording's sound is shorter than the 3 s its time stamps need to settle")
+    window = 2 * rate
+
+    def time_of(sample):
+        lo = bisect.bisect_left(starts, sample - window)
+        hi = max(bisect.bisect_right(starts, sample + window), lo + 1)
+        return sample / rate + statistics.median(offsets[lo:hi])
+    return rate, time_of, count / rate
+
+
 def click_onsets(path):
-    start = stream_start(path, "a")[0]
-    raw = run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a", "-ac", "1", "-ar", "48000", "-f", "s16le", "-")
+    rate, time_of, seconds = audio_clock(path)
+    raw = run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a", "-ac", "1", "-f", "s16le", "-")
     samples = array.array("h")
     samples.frombytes(raw)
-    rate, quiet_needed = 48000, 48000 // 10
+    quiet_needed = rate // 10
     onsets, quiet = [], quiet_needed
     for i, s in enumerate(samples):
         if abs(s) > 4000:
             if quiet >= quiet_needed:
-                onsets.append(start + i / rate)
+                onsets.append(time_of(i))
             quiet = 0
         else:
             quiet += 1
-    return onsets, len(samples) / rate
+    return onsets, seconds
 
 
 def songs_of(clicks):
@@ -98,10 +138,15 @@ def main():
     for k, song in enumerate(groups, 0 if calibrated else 1):
         lags = []
         times = []
-        for c in song:
-            near = min(whites, key=lambda w: abs(w - c), default=None)
-            if near is not None and abs(near - c) < 0.25:
-                lags.append((near - c) * 1000)
+        # Each click owns the time up to halfway to its neighbours (the gaps are irregular, 350 to
+        # 760 ms): its white frame is the first one in there, so a lag of up to half a gap is
+        # measured and never paired with the neighbouring beat's frame.
+        for j, c in enumerate(song):
+            before = c - song[j - 1] if j > 0 else song[1] - c if len(song) > 1 else 0.5
+            after = song[j + 1] - c if j + 1 < len(song) else before
+            owned = [w for w in whites if c - before / 2 <= w < c + after / 2]
+            if owned:
+                lags.append((owned[0] - c) * 1000)
                 times.append(c)
         if not lags:
             print(f"song {k}: {len(song)} clicks, none matched")

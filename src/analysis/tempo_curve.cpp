@@ -15,9 +15,11 @@ constexpr int periodStates = 120;
 constexpr double preferredBpm = 140.0, preferenceOctaves = 1.0;
 // A change of tempo costs this much per octave between two windows.
 constexpr double jumpCostPerOctave = 40.0;
-// How much the half beat counts next to the comb of whole beats: a true beat is usually split in
-// two by the notes between, a dotted one (three eighths) is not.
-constexpr double halfBeatWeight = 0.5;
+// How much the beat's subdivision counts next to the comb of whole beats: a true beat is split
+// by the notes between, in two (simple metre) or in three (compound metre). And how much it counts
+// that the beat stands above its subdivision, as long as there is one: a level finer than the
+// beat is split just as evenly, or not at all.
+constexpr double splitWeight = 0.5, contrastWeight = 1.0;
 
 double bpmOfState(int s) {
   return fastestBpm * std::pow(slowestBpm / fastestBpm, s / (periodStates - 1.0));
@@ -52,6 +54,14 @@ double peakNear(const std::vector<double>& acf, double lag) {
   return best;
 }
 
+// How strongly the onsets repeat within the beat: halfway (a beat split in two), or a third and
+// two thirds on (split in three), whichever the music does more.
+double subdivision(const std::vector<double>& acf, double period) {
+  const double half = peakNear(acf, period / 2);
+  const double third = 0.5 * (peakNear(acf, period / 3) + peakNear(acf, 2 * period / 3));
+  return std::max(half, third);
+}
+
 }  // namespace
 
 TempoGrid tempoGrid(double framesPerSecond) {
@@ -71,6 +81,7 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
   std::vector<double> salience(periods.size());
   double best = 0;
   for (size_t s = 0; s < periods.size(); ++s) {
+    const double beat = peakNear(acf, periods[s]);
     double sum = 0, weight = 0;
     for (int k = 1; k <= 4; ++k) {
       if (periods[s] * k + 1 >= acf.size()) break;
@@ -78,10 +89,11 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
       sum += w * peakNear(acf, periods[s] * k);
       weight += w;
     }
-    sum += halfBeatWeight * peakNear(acf, periods[s] / 2);
-    weight += halfBeatWeight;
+    const double split = subdivision(acf, periods[s]);
+    sum += splitWeight * split + contrastWeight * std::max(0.0, std::min(split, beat - split));
+    weight += splitWeight;
     salience[s] = weight > 0 ? std::max(0.0, sum / weight) : 0.0;
-    if (periods[s] + 1 < acf.size()) best = std::max(best, peakNear(acf, periods[s]));
+    if (periods[s] + 1 < acf.size()) best = std::max(best, beat);
   }
   WindowSalience result;
   result.clarity = best;

@@ -1,7 +1,8 @@
 #pragma once
 // The tempo over time, read from the onset envelope: in windows of a few seconds, how well each
-// beat period lines the onsets up with themselves one, two, three and four beats and half a beat
-// later; then the most likely path of periods through the windows, where the tempo may drift or
+// beat period lines the onsets up with themselves one, two, three and four beats later (the beat
+// and the bar), and how its metre holds together below it: the beat split in two or in three, and
+// standing above that split; then the most likely path of periods through the windows, where the tempo may drift or
 // ramp smoothly and jumps cost more the larger they are.
 #include <cstddef>
 #include <span>

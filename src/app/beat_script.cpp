@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "schedule/script_file.h"
 
 void endWithReadError() {
   std::fputs("Error reading from stream\n", stderr);
@@ -22,7 +23,7 @@ SoundPtr loadMusicFor(const std::string& scriptPath) {
   SoundPtr sound = loadSound(musicPath, 0);
   if (sound) return sound;
 
-  appTitle = "Error";
+  setAppTitle("Error");
   notify("Die vom Script verlange Sounddatei\n"
          "'" + musicPath + "' konnte nicht geladen werden!\n"
          "Bitte lokalisieren Sie die Datei manuell.\n"
@@ -48,19 +49,19 @@ BeatSchedule loadBeatScript(std::string scriptPath) {
   }
   SoundPtr sound = loadMusicFor(scriptPath);
 
-  BeatSchedule schedule;
-  switch (readBeatSchedule(scriptPath, schedule)) {
-    case ScriptReadError::none:
+  ScriptFile script = readScriptFile(scriptPath);
+  switch (script.fault) {
+    case ScriptFile::Fault::none:
       break;
-    case ScriptReadError::cannotOpen:
-      appTitle = "Error";
+    case ScriptFile::Fault::cannotOpen:
+      setAppTitle("Error");
       notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geoeffnet werden! Das Programm wird beendet.",
              false);
       endProgram();
-    case ScriptReadError::endsInsideBlock:
+    case ScriptFile::Fault::endsInsideBlock:
       endWithReadError();
   }
   // The music starts only now that the whole file is read, together with the first beat.
   playSound(sound);
-  return schedule;
+  return std::move(script.schedule);
 }

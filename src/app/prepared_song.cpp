@@ -8,12 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/automatic_schedule.h"
-#include "app/load_steps.h"
-#include "schedule/script_path.h"
-#include "autoscript/schedule_cache.h"
-#include "platform/regular_file.h"
-#include "platform/sound.h"
+#include "app/open_song.h"
 #include "schedule/schedule_splice.h"
 
 struct PreparedSong::Work {
@@ -67,42 +62,40 @@ void leaveTerminationSignalsToTheProgram() {
 
 void PreparedSong::Work::run(const std::string& path) {
   leaveTerminationSignalsToTheProgram();
-  std::string why;
-  SoundPtr opened = loadSong(path, why);
+  std::variant<SoundPtr, SongFault> opened = openSongSound(path);
   {
     std::lock_guard lock(mutex);
-    sound = opened;
-    error = why;
-  }
-  if (!opened || stop) return end();
-
-  const std::string script = scriptPathBeside(path);
-  if (isRegularFile(script)) {
-    BeatSchedule read;
-    if (readBeatSchedule(script, read) == ScriptReadError::none) return start(std::move(read), true);
-    {
-      std::lock_guard lock(mutex);
-      scriptPath = script;
+    if (auto* fault = std::get_if<SongFault>(&opened)) {
+      error = fault->why;
+    } else {
+      sound = std::get<SoundPtr>(opened);
     }
-    return start(std::nullopt, true);
   }
+  if (!sound || stop) return end();
 
-  const int64_t frames = opened->lengthFrames();
-  const int64_t songMillis = frames > 0 ? frames * 1000 / opened->rate : 0;
+  const int64_t frames = sound->lengthFrames();
+  const int64_t songMillis = frames > 0 ? frames * 1000 / sound->rate : 0;
   AnalysisWatch watch;
   watch.stopWanted = [this] { return stop.load(); };
   watch.openingSeconds = openingSeconds;
   // Until the whole song is analysed, the opening's last section goes on.
   watch.opening = [&](BeatSchedule opening) { start(carriedOnTo(std::move(opening), songMillis), false); };
-  ScheduleResult made = cachedSongSchedule(path, watch);
-  if (made.stopped) return end();
-  BeatSchedule schedule = scheduleOrSteady(std::move(made), path, songMillis);
+  std::variant<BeatSchedule, SongFault> beats = songBeats(path, *sound, watch);
+  if (stop) return end();
+  if (auto* fault = std::get_if<SongFault>(&beats)) {
+    {
+      std::lock_guard lock(mutex);
+      scriptPath = fault->file;
+      error = fault->why;
+    }
+    return start(std::nullopt, true);
+  }
   {
     std::lock_guard lock(mutex);
     if (ready) {
-      whole = std::move(schedule);
+      whole = std::move(std::get<BeatSchedule>(beats));
     } else {
-      first = std::move(schedule);
+      first = std::move(std::get<BeatSchedule>(beats));
       ready = true;
     }
     finished = true;
@@ -116,8 +109,8 @@ PreparedSong::PreparedSong(std::string path) : path_(std::move(path)), work_(std
 
 PreparedSong::~PreparedSong() {
   work_->stop = true;
-  // The work stops at its next look, a few milliseconds away. A file that does not open (a FIFO
-  // without a writer, a stalled network share) may keep it longer; it is then left to end on its
+  // The work stops at its next look, a few milliseconds away. A file that does not open (a stalled
+  // network share) may keep it longer; it is then left to end on its
   // own, and a stopped analysis keeps nothing.
   std::unique_lock lock(work_->mutex);
   work_->changed.wait_for(lock, stopWait, [&] { return work_->finished; });

@@ -1,7 +1,7 @@
 #pragma once
-// A song made ready to play on a thread of its own, so that the window goes on answering Escape,
-// a close request and signals meanwhile: its file opened (which may block, a FIFO waits for its
-// writer), then its beats: the script beside it, or the schedule made from its music. A long
+// A song made ready to play on a thread of its own (app/open_song.h), so that the window goes on
+// answering Escape, a close request and signals meanwhile: its file opened (which may block on a
+// stalled file system), then its beats: the script beside it, or the schedule made from its music. A long
 // song without a script gets a first schedule made from its opening, soon enough to start with,
 // and the whole song's schedule later (see schedule/schedule_splice.h for how it takes over).
 // The next song of a list is prepared this way while the one before it plays.
@@ -42,7 +42,7 @@ class PreparedSong {
   SoundPtr sound() const;
   std::string error() const;
   // Once ready, with a sound: the schedule to start with, or none when the script beside the song
-  // cannot be read (then `scriptPath` names it).
+  // cannot be read (then `scriptPath` names it and `error` says why).
   std::optional<BeatSchedule> firstSchedule() const;
   std::string scriptPath() const;
   // The whole song's schedule, once, when it came after the first one.

@@ -34,7 +34,7 @@ Animator makeAnimator(TimerPtr frameTimer, bool waitMessage, Animator::Clock clo
 Animator startUp() {
   seedRandom(millisecs());
   TimerPtr frameTimer = createTimer(60.0f);
-  appTitle = "Kalvora";
+  setAppTitle("Kalvora");
   openPlaybackWindow();
   setAutoMidHandle(true);
   Animator animator = makeAnimator(std::move(frameTimer), true, playbackMillis, currentCanvas);

@@ -27,10 +27,9 @@ void waitUntilReady(PreparedSong& song) {
   }
 }
 
-// Tells that the script beside a song cannot be read; the song is skipped.
-void tellDamagedScript(const std::string& scriptPath) {
-  std::fprintf(stderr, "kalvora: cannot read the beat script '%s': it ends inside a block or cannot be opened\n",
-               scriptPath.c_str());
+// Tells that the script beside a song cannot be read, and why; the song is skipped.
+void tellDamagedScript(const std::string& scriptPath, const std::string& why) {
+  std::fprintf(stderr, "kalvora: cannot read the beat script '%s': %s\n", scriptPath.c_str(), why.c_str());
   std::fflush(stderr);
   notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
 }
@@ -79,7 +78,7 @@ bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool la
   }
   std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
-    tellDamagedScript(song.scriptPath());
+    tellDamagedScript(song.scriptPath(), song.error());
     return false;
   }
   const ChannelId channel = playSound(sound);

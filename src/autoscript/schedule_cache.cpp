@@ -3,16 +3,17 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "analysis/song_schedule.h"
-#include "autoscript/replace_file.h"
+#include "files/atomic_file.h"
+#include "files/regular_file.h"
+#include "schedule/script_file.h"
 
 namespace {
 std::string hex(const unsigned char* bytes, size_t count) {
@@ -25,8 +26,10 @@ std::string hex(const unsigned char* bytes, size_t count) {
   return out;
 }
 
-// None as well when `stopWanted` says so between two megabytes.
+// None as well when `stopWanted` says so between two megabytes, or when the song is no regular file
+// (a FIFO would be waited on here, and its bytes are gone once read).
 std::optional<std::string> sha256OfFile(const std::string& path, const std::function<bool()>& stopWanted = {}) {
+  if (!isRegularFile(path)) return std::nullopt;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
   if (!file) return std::nullopt;
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
@@ -43,14 +46,24 @@ std::optional<std::string> sha256OfFile(const std::string& path, const std::func
   return hex(digest, length);
 }
 
-std::optional<BeatSchedule> readScheduleFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  BeatSchedule schedule;
-  // A damaged or empty entry is made afresh, as if it were not there.
-  if (bytes.empty() || !parseBeatScript(bytes, schedule)) return std::nullopt;
-  return schedule;
+// The longest beat an analysis makes is a few seconds; a minute is no beat at all.
+constexpr int32_t longestBeatMillis = 60000;
+
+// What the analysis writes: at least one beat, each of a sensible length and naming a painting
+// kind and brush there are.
+bool madeByTheAnalysis(const BeatSchedule& schedule) {
+  return !schedule.empty() && std::all_of(schedule.begin(), schedule.end(), [](const BeatRecord& beat) {
+    return beat.fullVariety <= sectionStartMark && beat.duration > 0 && beat.duration <= longestBeatMillis &&
+           beat.painting < paintingKindCount && beat.brush < brushCount;
+  });
+}
+
+// An entry that cannot be read, is damaged or holds what no analysis makes is made afresh, as if
+// it were not there.
+std::optional<BeatSchedule> readEntry(const std::string& path) {
+  ScriptFile entry = readScriptFile(path);
+  if (entry.fault != ScriptFile::Fault::none || !madeByTheAnalysis(entry.schedule)) return std::nullopt;
+  return std::move(entry.schedule);
 }
 
 void makeFolders(const std::string& folder) {
@@ -90,12 +103,12 @@ ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWat
   const std::optional<std::string> name = folder ? cacheFileName(songPath, watch.stopWanted) : std::nullopt;
   const std::string entry = name ? *folder + "/" + *name : std::string();
   if (!entry.empty()) {
-    if (std::optional<BeatSchedule> kept = readScheduleFile(entry)) return {std::move(*kept), {}};
+    if (std::optional<BeatSchedule> kept = readEntry(entry)) return {std::move(*kept), {}};
   }
   ScheduleResult result = analyseSongFile(songPath, watch);
   if (result.error.empty() && !entry.empty() && !result.schedule.empty()) {
     makeFolders(*folder);
-    replaceFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time
+    writeWholeFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time
   }
   return result;
 }

@@ -54,5 +54,7 @@ ScheduleResult analyseSongFile(const std::string& path, const AnalysisWatch& wat
       watch.progress(static_cast<double>(read) / static_cast<double>(song.lengthFrames()));
     }
   }
+  // A file with a header and no samples has no beats to find: said, as the player says it.
+  if (read == 0) return {{}, "no sound could be decoded from it"};
   return {maker.finish(), {}, false, damaged};
 }

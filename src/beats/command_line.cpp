@@ -1,6 +1,8 @@
 #include "beats/command_line.h"
 
+#include "files/file_identity.h"
 #include "options/option_table.h"
+#include "schedule/script_path.h"
 
 namespace {
 std::vector<Option> table(BeatsOptions& options, bool& help, bool& version) {
@@ -38,7 +40,10 @@ ParsedBeatsOptions parseBeatsOptions(const std::vector<std::string>& args) {
   }
   if (options.song.empty()) return {options, "no song given"};
   if (options.script.empty()) options.script = scriptPathBeside(options.song);
-  if (options.script == options.song) return {options, "the script would overwrite the song " + options.song};
+  // By the file, not the spelling: "./s.wav", a link or another path to the song is the song.
+  if (options.script == options.song || sameFile(options.script, options.song)) {
+    return {options, "the script would overwrite the song " + options.song};
+  }
   return parsed;
 }
 
@@ -46,13 +51,4 @@ std::string beatsOptionHelp() {
   BeatsOptions options;
   bool help = false, version = false;
   return optionHelp(table(options, help, version), 23);
-}
-
-std::string scriptPathBeside(const std::string& song) {
-  const size_t slash = song.find_last_of('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = song.find_last_of('.');
-  // A leading dot names a hidden file; it is no extension.
-  if (dot == std::string::npos || dot <= nameStart) return song + ".script";
-  return song.substr(0, dot) + ".script";
 }

@@ -19,6 +19,3 @@ ParsedBeatsOptions parseBeatsOptions(const std::vector<std::string>& args);
 
 // The options' lines of the help.
 std::string beatsOptionHelp();
-
-// The song's path with ".script" in place of its extension, or appended when it has none.
-std::string scriptPathBeside(const std::string& song);

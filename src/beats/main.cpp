@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "analysis/song_schedule.h"
-#include "autoscript/replace_file.h"
 #include "autoscript/song_file_schedule.h"
 #include "beats/command_line.h"
 #include "beats/progress_bar.h"
+#include "files/atomic_file.h"
 
 namespace {
 constexpr const char* usage =
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   if (result.damaged) {
     std::fprintf(stderr, "kalvora-beats: %s: damaged partway; the script covers it up to the damage\n", song);
   }
-  const std::string failure = replaceFile(options.script, encodeBeatScript(result.schedule));
+  const std::string failure = writeWholeFile(options.script, encodeBeatScript(result.schedule));
   if (!failure.empty()) {
-    std::fprintf(stderr, "kalvora-beats: cannot write %s: %s\n", options.script.c_str(), failure.c_str());
+    std::fprintf(stderr, "kalvora-beats: %s\n", failure.c_str());
     return 1;
   }
   return 0;

@@ -2,19 +2,12 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
-#include "app/automatic_schedule.h"
 #include "app/beat_script.h"
+#include "app/open_song.h"
 #include "audio/decoder.h"
-#include "schedule/script_path.h"
-#include "platform/sound.h"
 
 namespace {
 // The bundled song lies in media/ beside the executable, wherever the user runs it from.
@@ -25,50 +18,28 @@ std::filesystem::path programFolder() {
   path[n] = '\0';
   return std::filesystem::path(path).parent_path();
 }
-
-bool readable(const std::filesystem::path& path, std::string& why) {
-  std::ifstream file(path, std::ios::binary);
-  if (file) return true;
-  why = std::strerror(errno);
-  return false;
-}
 }  // namespace
 
 std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath,
                                                      const std::function<bool()>& stopWanted) {
-  std::filesystem::path music;
-  std::filesystem::path script;
-  if (songPath.empty()) {
-    script = programFolder() / defaultScriptPath;
-    music = std::filesystem::path(script).replace_extension(".ogg");
-  } else {
-    music = songPath;
-    script = scriptPathBeside(songPath);
-  }
-
-  std::string why;
-  if (!readable(music, why)) return "cannot read " + music.string() + ": " + why;
+  // The bundled song's script lies beside it, as any song's does.
+  const std::string music = songPath.empty()
+                                ? (programFolder() / std::filesystem::path(defaultScriptPath).replace_extension(".ogg")).string()
+                                : songPath;
+  std::variant<SoundPtr, SongFault> sound = openSongSound(music);
+  if (auto* fault = std::get_if<SongFault>(&sound)) return fault->line();
   ExportSong song;
-  song.sound = loadSong(music.string(), why);
-  if (!song.sound) return "cannot play " + music.string() + ": " + why;
+  song.sound = std::get<SoundPtr>(sound);
   // A file that does not give its length (an Ogg Opus file cut short) is measured by decoding it
   // once: the video runs as far as the song plays.
   song.frames = song.sound->lengthFrames();
-  if (song.frames < 0) song.frames = playableFrames(music.string());
-  const int64_t frames = song.frames;
-  if (frames <= 0) return "cannot tell how long " + music.string() + " is";
+  if (song.frames < 0) song.frames = playableFrames(music);
+  if (song.frames <= 0) return "cannot tell how long " + music + " is";
 
-  // Without a beat script beside it, the song gets the beats the player would give it.
-  std::error_code missing;
-  if (!std::filesystem::exists(script, missing)) {
-    song.schedule = automaticScheduleFor(music.string(), frames * 1000 / song.sound->rate, stopWanted);
-    return song;
-  }
-  if (!readable(script, why)) return "cannot read the beat script " + script.string() + ": " + why;
-  std::ifstream file(script, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!parseBeatScript(bytes, song.schedule)) {
-    return "cannot read the beat script " + script.string() + ": it ends inside a block";
-  }
+  AnalysisWatch watch;
+  watch.stopWanted = stopWanted;
+  std::variant<BeatSchedule, SongFault> beats = songBeats(music, *song.sound, watch);
+  if (auto* fault = std::get_if<SongFault>(&beats)) return fault->line();
+  song.schedule = std::move(std::get<BeatSchedule>(beats));
   return song;
 }

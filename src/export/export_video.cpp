@@ -1,17 +1,12 @@
 #include "export/export_video.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "images/screen.h"
 #include "audio/audio_mixer.h"
 
@@ -20,49 +15,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Enough for the encoder to take the next picture while the program draws the one after.
 constexpr int queuedPictures = 4;
-
-// The file grows under a hidden name in OUT's folder, so the rename that completes it stays on
-// one file system and nothing ever stands at OUT half written.
-struct PartFile {
-  std::string path;
-  std::string error;
-
-  explicit PartFile(const std::filesystem::path& out) {
-    std::error_code code;
-    if (std::filesystem::is_directory(out, code)) {
-      error = out.string() + " is a folder";
-      return;
-    }
-    std::filesystem::path folder = out.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string hidden = ".";
-    hidden += out.filename().string();
-    hidden += ".XXXXXX";
-    std::string pattern = (folder / hidden).string();
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-      error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
-      return;
-    }
-    // mkstemp makes it private; the finished video gets the mode a new file normally gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    path = pattern;
-  }
-  ~PartFile() {
-    if (!path.empty()) std::remove(path.c_str());
-  }
-  bool moveTo(const std::filesystem::path& out) {
-    if (std::rename(path.c_str(), out.c_str()) != 0) {
-      error = "cannot write " + out.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    path.clear();
-    return true;
-  }
-};
 
 uint32_t clockSeed() {
   return static_cast<uint32_t>(
@@ -165,9 +117,10 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   const ExportSong& song = std::get<ExportSong>(loaded);
   const Sound& sound = *song.sound;
 
-  PartFile part(options.out);
-  if (!part.error.empty()) {
-    report.error = part.error;
+  // The encoder writes the file by its name; it is put in place only once complete.
+  AtomicFile part(options.out);
+  if (!part.error().empty()) {
+    report.error = part.error();
     return report;
   }
   VideoFileSettings settings;
@@ -177,7 +130,7 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   settings.fps = options.fps;
   settings.audioRate = sound.rate;
   settings.audioChannels = sound.channels;
-  auto created = VideoFile::create(part.path, settings);
+  auto created = VideoFile::create(part.temporaryPath(), settings);
   if (auto* error = std::get_if<std::string>(&created)) {
     report.error = *error;
     return report;
@@ -206,10 +159,10 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
     report.result = ExportReport::Result::stopped;
   } else if (encoding.failed) {
     report.error = file.error();
-  } else if (part.moveTo(options.out)) {
+  } else if (part.commit()) {
     report.result = ExportReport::Result::written;
   } else {
-    report.error = part.error;
+    report.error = part.error();
   }
   return report;
 }

@@ -10,7 +10,7 @@ std::string requestFile(const std::string& title, const std::string& filter, boo
   return backend().requestFile(title, filter, save, initialPath);
 }
 
-void notify(const std::string& text, bool serious) { backend().notify(appTitle, text, serious); }
+void notify(const std::string& text, bool serious) { backend().notify(appTitle(), text, serious); }
 
 void endProgram() {
   backend().endProgram(0);

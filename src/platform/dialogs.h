@@ -6,7 +6,7 @@
 // separator, pre-filled name after it. Returns the chosen full path, or "" when cancelled.
 std::string requestFile(const std::string& title, const std::string& filter, bool save,
                         const std::string& initialPath);
-// Message box captioned with appTitle; information icon, or warning icon when serious.
+// Message box captioned with appTitle(); information icon, or warning icon when serious.
 void notify(const std::string& text, bool serious);
 // Ends the program at once with exit status 0.
 [[noreturn]] void endProgram();

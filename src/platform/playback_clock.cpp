@@ -13,6 +13,7 @@ void PlaybackClock::follow(int32_t wallNow) {
   read(wallNow, -1, true);
   anchor_ = value_;
   shiftKnown_ = false;
+  awaiting_ = true;
 }
 
 int32_t PlaybackClock::read(int32_t wallNow, double heardMs, bool over) {
@@ -22,12 +23,14 @@ int32_t PlaybackClock::read(int32_t wallNow, double heardMs, bool over) {
   double limit;
   if (over && heardMs < 0) {
     // No sound followed (or it is gone): on with the wall clock from where the clock stands.
+    awaiting_ = false;
     if (!shiftKnown_) shift_ = elapsedMillis(wallNow, value_);
     shiftKnown_ = true;
     limit = shift_;
   } else {
     const double heard = heardMs - offsetMs_;
     if (heardMs < 0 || heard < 0) return value_;  // nothing of it heard yet
+    awaiting_ = false;
     const double measured = elapsedMillis(wallNow, anchor_) + heard;
     if (!shiftKnown_ || std::fabs(measured - shift_) > snapMs) {
       shift_ = measured;  // a start, a gap, a seek: taken as it is
@@ -62,6 +65,11 @@ int32_t playbackMillis() {
   const ChannelHearing heard = followed != 0 ? backend().channelHearing(followed) : ChannelHearing{-1, true};
   const int32_t wall = millisecs();
   return theClock(wall).read(wall, heard.ms, heard.over);
+}
+
+bool playbackAwaitsSound() {
+  playbackMillis();
+  return sharedClock && sharedClock->awaitingSound();
 }
 
 void followChannel(ChannelId channel) {

@@ -19,6 +19,11 @@ int32_t playbackMillis();
 // From now on the picture follows this channel's sound (sound.cpp calls it when a channel starts).
 void followChannel(ChannelId channel);
 
+// True while the channel followed has started but its first sample is not heard yet (with the
+// user's offset): the picture has nothing of it to show. The first beat waits for this to end, so
+// that its first frame is shown with its first sound and the picture before it stays meanwhile.
+bool playbackAwaitsSound();
+
 // Forgets the channel followed and runs with the wall clock from the next reading (a new backend).
 void resetPlaybackClock();
 
@@ -44,6 +49,8 @@ class PlaybackClock {
   // The clock at wallNow, given what of the followed channel is heard by then (sound.h's
   // ChannelHearing). Without a channel followed, pass -1 and over: the wall clock.
   int32_t read(int32_t wallNow, double heardMs, bool over);
+  // Since follow, nothing of the sound was heard at a reading yet (nor was it over).
+  bool awaitingSound() const { return awaiting_; }
 
  private:
   int32_t value_;         // the last reading
@@ -51,5 +58,6 @@ class PlaybackClock {
   int32_t lastWall_;
   double shift_ = 0;      // the clock less the wall clock, smoothed
   bool shiftKnown_ = false;
+  bool awaiting_ = false;
   int32_t offsetMs_ = 0;
 };

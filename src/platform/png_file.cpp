@@ -1,12 +1,11 @@
 #include "platform/png_file.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <span>
 #include <vector>
+
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -14,25 +13,13 @@ namespace {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words are read as BGRA bytes");
 
 bool writeAtomically(const std::string& path, png_image& image, const void* buffer, int rowBytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  const bool written = png_image_write_to_stdio(&image, file, 0, buffer, rowBytes, nullptr) != 0;
-  const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const bool closed = std::fclose(file) == 0;
+  // The picture is made in memory first: a failed encoding then never touches the disk.
+  png_alloc_size_t size = 0;
+  bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, buffer, rowBytes, nullptr) != 0;
+  std::vector<uint8_t> bytes(size);
+  encoded = encoded && png_image_write_to_memory(&image, bytes.data(), &size, 0, buffer, rowBytes, nullptr) != 0;
   png_image_free(&image);
-  // mkstemp makes the file private; a picture is an ordinary file.
-  if (written && flushed && closed && chmod(temporary.c_str(), 0644) == 0 &&
-      std::rename(temporary.c_str(), path.c_str()) == 0)
-    return true;
-  std::remove(temporary.c_str());
-  return false;
+  return encoded && writeWholeFile(path, std::span(bytes).first(size)).empty();
 }
 
 png_image describe(const Pixmap& pixmap, png_uint_32 format) {

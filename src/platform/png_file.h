@@ -1,7 +1,6 @@
 #pragma once
 // PNG files of pixmaps, for golden pictures, snapshots and dumps of the generated images.
-// Writes go to a temporary file beside the target that is renamed into place, so a failed
-// write never leaves half a picture where a good one stood.
+// Written whole or not at all (files/atomic_file.h).
 #include <optional>
 #include <string>
 

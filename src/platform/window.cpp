@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -12,9 +13,8 @@
 #include "platform/startup_log.h"
 #include "platform/window_state.h"
 
-std::string appTitle;
-
 namespace {
+std::string title;
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
 bool markPending = false;
@@ -30,13 +30,17 @@ const Canvas& whiteMark(const Canvas& like) {
 }
 }  // namespace
 
+void setAppTitle(std::string caption) { title = std::move(caption); }
+
+const std::string& appTitle() { return title; }
+
 Canvas& currentCanvas() {
   if (!canvas) canvas = std::make_unique<Canvas>(640, 640);
   return *canvas;
 }
 
 void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /*flags*/) {
-  if (!backend().openWindow(width, height, appTitle)) {
+  if (!backend().openWindow(width, height, title)) {
     std::fprintf(stderr, "%s: cannot open a %d x %d window\n", programName(), width, height);
     endProgramWithStatus(1);
   }

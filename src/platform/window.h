@@ -2,8 +2,10 @@
 // The program's window and its frames.
 #include <string>
 
-// Caption of windows opened from now on and of message boxes.
-extern std::string appTitle;
+// The caption of windows opened from now on and of message boxes (a window keeps the caption it
+// was opened with). Empty until set.
+void setAppTitle(std::string title);
+const std::string& appTitle();
 
 // Closes the window opened before, if any, and opens a new one with a black back buffer and
 // the default drawing state (white, clear colour black, scale 1, rotation 0, maskBlend).

@@ -4,7 +4,9 @@
 
 #include "player/beat_timing_log.h"
 #include "player/sync_mark.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/playback_clock.h"
 
@@ -17,10 +19,25 @@ int32_t later(int32_t time, int32_t ms) {  // modulo 2^32
 }
 }  // namespace
 
-BeatPlayer::BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock)
-    : schedule_(std::move(schedule)), sectionMarks_(marksSections()), clock_(std::move(clock)) {}
+BeatPlayer::BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock, std::function<bool()> awaitsSound)
+    : schedule_(std::move(schedule)),
+      sectionMarks_(marksSections()),
+      clock_(std::move(clock)),
+      awaitsSound_(std::move(awaitsSound)) {}
 
-BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), playbackMillis) {}
+BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), playbackMillis, playbackAwaitsSound) {}
+
+// The clock holds until the music's first sample is heard; a frame drawn meanwhile would show the
+// first beat's start (a sync mark's white) before its sound and then stand still. The picture
+// before it stays instead, and the first frame comes within a millisecond or two of the sound.
+void BeatPlayer::waitForTheSound() const {
+  if (!awaitsSound_) return;
+  while (awaitsSound_()) {
+    if (keyDown(vkEscape)) endProgram();
+    if (closeRequested()) endProgram();
+    backend().sleepUntil(later(millisecs(), 1));
+  }
+}
 
 // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
 // new veil every 16 beats.
@@ -34,7 +51,8 @@ bool BeatPlayer::startsVeil(size_t i) const {
 }
 
 void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
-  int32_t ended = clock_();    // the music started right before beat 0
+  waitForTheSound();
+  int32_t ended = clock_();    // the music is heard from beat 0 on
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
   for (size_t i = 0;; ++i) {
     if (update_ && update_(i, schedule_)) sectionMarks_ = marksSections();

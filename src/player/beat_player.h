@@ -9,11 +9,13 @@
 
 class BeatPlayer {
  public:
-  // `clock` is the time the picture keeps (playbackMillis in the program).
-  explicit BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock);
+  // `clock` is the time the picture keeps (playbackMillis in the program); `awaitsSound` tells
+  // whether the music has started but is not heard yet (playbackAwaitsSound), none: never.
+  explicit BeatPlayer(BeatSchedule schedule, std::function<int32_t()> clock,
+                      std::function<bool()> awaitsSound = nullptr);
   explicit BeatPlayer(BeatSchedule schedule);
 
-  // The beats one after another, then the keys and mouse buttons forgotten. Each beat starts at
+  // Waits for the music to be heard, keeping the picture before, then the beats one after another, then the keys and mouse buttons forgotten. Each beat starts at
   // the first beat's start plus the durations of the beats before it, however long each took.
   // A schedule with section marks starts a new veil at each mark, any other every 16 beats;
   // with carryPicture the first beat paints over the picture left before it, with a new veil.
@@ -39,11 +41,13 @@ class BeatPlayer {
 
  private:
   bool marksSections() const;
+  void waitForTheSound() const;
   bool startsVeil(size_t beat) const;
 
   BeatSchedule schedule_;
   bool sectionMarks_;
   std::function<int32_t()> clock_;
+  std::function<bool()> awaitsSound_;
   ScheduleUpdate update_;
   int32_t beatOverrun_ = 0;
 

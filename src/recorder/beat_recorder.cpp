@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/atomic_file.h"
 #include "schedule/script_path.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/input.h"
 #include "platform/program_name.h"
 #include "platform/sound.h"
-#include "platform/streams.h"
 #include "platform/window.h"
 #include "recorder/key_rule.h"
 #include "recorder/tap_display.h"
@@ -66,10 +66,7 @@ bool altHeld() { return keyDown(vkLeftAlt) || keyDown(vkRightAlt); }
 // One block of every recorded beat. The file appears at its place only once it is complete;
 // false when it cannot be written, and then whatever stood there is left as it was.
 bool writeBeatScript(const std::string& scriptPath, const BeatSchedule& schedule) {
-  StreamPtr stream = openWriteStream(scriptPath);
-  if (!stream) return false;
-  for (uint8_t byte : encodeBeatScript(schedule)) writeUInt8(stream, byte);
-  return closeStream(stream);
+  return writeWholeFile(scriptPath, encodeBeatScript(schedule)).empty();
 }
 
 // A place that cannot be written is told, and the save dialog offers another; the recording is

@@ -20,10 +20,10 @@ std::string missingMusicMessage(const std::string& base) {
 
 class BeatScriptLoader : public testing::Test {
  protected:
-  void SetUp() override { appTitle = "Kalvora"; }
+  void SetUp() override { setAppTitle("Kalvora"); }
   // The default script with these bytes, its music beside it, loaded afresh.
   std::optional<int> loadDefaultScript(HeadlessRun& fresh, const Bytes& file) {
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     loaded = {};
     placeSong(defaultMusic);
     writeFile(defaultScriptPath, file);
@@ -107,7 +107,7 @@ TEST_F(BeatScriptLoader, MissingMusicIsNamedWithoutTheLastSevenCharactersAndAske
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scriptPath);
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     HeadlessRun fresh(5000);
     EXPECT_EQ(fresh.run([&] { loadBeatScript(c.scriptPath); }), 0);
     ASSERT_EQ(fresh->messages().size(), 1u);
@@ -120,7 +120,7 @@ TEST_F(BeatScriptLoader, MissingMusicIsNamedWithoutTheLastSevenCharactersAndAske
     EXPECT_EQ(fresh->fileRequests()[0].initialPath, "media/");
     EXPECT_FALSE(fresh->fileRequests()[0].save);
     EXPECT_TRUE(fresh->soundCalls().empty());
-    EXPECT_EQ(appTitle, "Error");
+    EXPECT_EQ(appTitle(), "Error");
   }
 }
 

@@ -28,8 +28,9 @@ TEST(PlaybackClock, FollowsTheSoundFromItsFirstSampleAndRunsOnAfterItsEnd) {
   PlaybackClock clock(1000);
   EXPECT_EQ(clock.read(1010, -1, true), 1010) << "nothing followed: the wall clock";
   clock.follow(1020);
+  expectReadings(clock, {{1030, -1, false, 1020}});  // queued, not heard yet: holds
+  EXPECT_TRUE(clock.awaitingSound());
   expectReadings(clock, {
-                            {1030, -1, false, 1020},  // queued, not heard yet: holds
                             {1070, 0, false, 1020},   // its first sample is heard 50 ms on
                             {1100, 30, false, 1050},
                             {1200, 130, false, 1150},
@@ -41,6 +42,11 @@ TEST(PlaybackClock, FollowsTheSoundFromItsFirstSampleAndRunsOnAfterItsEnd) {
                             {1600, 340, true, 1360},
                             {1700, -1, true, 1460},    // gone: the wall clock from there
                         });
+  EXPECT_FALSE(clock.awaitingSound());
+  // A channel that never sounds (a silent output, a sound the mixer refused) awaits nothing.
+  clock.follow(1800);
+  expectReadings(clock, {{1810, -1, true, 1560}});
+  EXPECT_FALSE(clock.awaitingSound());
 }
 
 TEST(PlaybackClock, EachSongCountsFromItsOwnFirstSampleAfterTheTailOfTheOneBefore) {

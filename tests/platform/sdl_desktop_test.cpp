@@ -90,7 +90,7 @@ class SdlDesktop : public ::testing::Test {
 
   // Opens a window captioned caption and returns its X11 id as xdotool finds it.
   std::string openCaptioned(const std::string& caption, int width, int height) {
-    appTitle = caption;
+    setAppTitle(caption);
     openWindow(width, height, true, 60, 0);
     pumpFor(50);
     std::string ids = findWindows(caption);
@@ -294,7 +294,7 @@ TEST_F(SdlDesktop, FileDialogReturnsAnExistingFileOrNothing) {
 
 TEST_F(SdlDesktop, MessageBoxIsCaptionedWithAppTitleAndClosesWithOk) {
   std::string window = openCaptioned("Desktop Hinweis", 160, 100);
-  appTitle = "Error";
+  setAppTitle("Error");
   auto answered = answerDialog("Error", {"Return"});
   notify("Zeile 1\nZeile 2", false);  // returns once closed
   EXPECT_NE(answered.get().find(x11Id(window)), std::string::npos) << "a dialog of the program's window";

@@ -72,6 +72,13 @@ class PlayerRun : public BeatPainter {
     player.playBeats(*this, carryPicture);
     return player.beatOverrun();
   }
+  // As playLate, with the music first heard at heardAt: the clock holds until then, as the
+  // playback clock does.
+  void playHeardAt(const BeatSchedule& beats, int32_t heardAt) {
+    lateBy_ = std::vector<int32_t>(beats.size(), 0);
+    const auto held = [heardAt] { return elapsedMillis(heardAt, millisecs()) < 0 ? heardAt : millisecs(); };
+    BeatPlayer(beats, held, [heardAt] { return elapsedMillis(heardAt, millisecs()) < 0; }).playBeats(*this);
+  }
   // Each beat draws frames paced as the animation paces them until a check finds its time up.
   void playFramed(const BeatSchedule& beats) {
     framed_ = true;
@@ -133,6 +140,19 @@ TEST(BeatPlayer, EveryBeatStartsAtTheSumOfTheDurationsBeforeIt) {
     EXPECT_EQ(entered, c.entered);
     EXPECT_EQ(overruns, c.overruns);
   }
+}
+
+// The music is started but not heard for a while (a sound server's queue, the tail of the song
+// before): the first beat, and so its first frame, waits for the sound instead of being shown
+// before it and then standing still.
+TEST(BeatPlayer, TheFirstBeatBeginsWhenTheMusicIsHeard) {
+  PlayerRun player(1000);
+  player.playHeardAt(beatsOf({300, 200}), 1240);
+  ASSERT_EQ(player.seen.size(), 2u);
+  EXPECT_GE(player.seen[0].enteredAt, 1240);
+  EXPECT_LE(player.seen[0].enteredAt, 1242);
+  EXPECT_EQ(player.seen[0].beatStart, player.seen[0].enteredAt);
+  EXPECT_EQ(player.seen[1].beatStart, player.seen[0].beatStart + 300);
 }
 
 TEST(BeatPlayer, PacedFramesNeverLetTheScheduleDrift) {

@@ -43,7 +43,7 @@ class RecorderRun {
     placeSong(music);
     run_->answerFileRequest(music);
     run_->busyPollLimit = 16;
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     seedRandom(seed);
   }
   void script(const std::vector<Step>& steps) {
@@ -191,7 +191,7 @@ TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     HeadlessRun run(T0);
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     if (!c.answer.empty()) {
       writeFile(c.answer, c.file);
       run->answerFileRequest(folder / c.answer);
@@ -245,7 +245,7 @@ TEST(BeatRecorder, BadSongsAreToldWithTheRealReasonOrRecorded) {
     writeFile("cut.ogg", badsongs::cutVorbis());
     const std::string song = folder / c.name;
     HeadlessRun run(T0);
-    appTitle = "Kalvora";
+    setAppTitle("Kalvora");
     run->busyPollLimit = 16;
     run->pressAt(T0 + 100, ' ', ' ');
     run->pressAt(T0 + 600, vkEscape, 27);

@@ -51,7 +51,7 @@ TEST(TapDisplay, RecorderShowsItBelowTheHelpTextAfterEveryTap) {
   run->pressAt(5100, vkSpace, ' ');
   run->pressAt(5600, '3', '3');
   run->pressAt(5850, vkEscape, 27);
-  appTitle = "Kalvora";
+  setAppTitle("Kalvora");
   Recording recording;
   ASSERT_EQ(run.run([&] { recording = recordBeats(); }), std::nullopt);
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "beat_plan.h"
+#include "files/atomic_file.h"
 #include "mixdown.h"
 #include "ogg_encoder.h"
-#include "output_file.h"
 #include "score.h"
 
 namespace {
@@ -36,13 +36,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "songmaker: the Vorbis encoder could not be set up\n");
     return 1;
   }
-  if (!writeFileAtomically(argv[1], ogg)) {
-    std::fprintf(stderr, "songmaker: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  if (!writeFileAtomically(argv[2], encodeBeatScript(planBeats()))) {
-    std::fprintf(stderr, "songmaker: cannot write %s\n", argv[2]);
-    return 1;
+  for (const auto& [path, bytes] : {std::pair{argv[1], ogg}, std::pair{argv[2], encodeBeatScript(planBeats())}}) {
+    const std::string failure = writeWholeFile(path, bytes);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "songmaker: %s\n", failure.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/sdl/audio_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,15 @@ bool isFileLikeDriver(const char* driver) {
 double queuedFrames(const char* driver, int bufferFrames) {
   return isFileLikeDriver(driver) ? 0 : 2.0 * bufferFrames;
 }
+
+bool isSoundServer(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return name == "pulseaudio" || name == "pipewire";
+}
+
+// Readings of the server's latency that are kept: the median of them counts, so that one taken
+// as a callback ran or while the server caught up is outvoted.
+constexpr size_t serverReadingsKept = 15;
 }  // namespace
 
 AudioOutput::AudioOutput() {
@@ -55,13 +65,54 @@ void AudioOutput::open(int rate) {
     return;
   }
   mixer_ = std::make_unique<AudioMixer>(spec_.freq, spec_.channels);
-  queuedAtCallback_ = queuedFrames(SDL_GetCurrentAudioDriver(), spec_.samples);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  queuedAtCallback_ = queuedFrames(driver, spec_.samples);
+  deviceName_ = driver != nullptr ? driver : "";
   mixer_->onFirstFrames = [this](ChannelId, uint64_t requestedAt) {
     firstSounded_ = true;
     firstRequestedAt_ = requestedAt;
   };
   state_ = State::open;
   SDL_PauseAudioDevice(device_, 0);  // runs from now on, silent until a channel plays
+  if (isSoundServer(driver)) {
+    // The first reading names the device (for the user's offset) and replaces the guess before
+    // the song's first sample is heard; a server that does not answer leaves the guess.
+    server_ = std::make_unique<ServerLatency>();
+    if (server_->waitForFirst(300)) {
+      deviceName_ = std::string(driver) + ":" + server_->latest().deviceName;
+      SDL_LockAudioDevice(device_);
+      takeServerLatency();
+      SDL_UnlockAudioDevice(device_);
+    }
+  }
+}
+
+void AudioOutput::takeServerLatency() {
+  if (!server_) return;
+  const ServerLatency::Reading r = server_->latest();
+  if (r.count == serverReadings_ || r.latencyMs < 0) return;
+  serverReadings_ = r.count;
+  // The callback before the reading: the frames it handed over were the last the server had, to
+  // be heard latencyMs after the reading. Frames heard at that callback's call were therefore
+  // what was handed before it, less (latency + time since the call) of frames, plus its own.
+  const size_t kept = std::min(marksKept_, marks_.size());
+  for (size_t k = 0; k < kept; ++k) {
+    const CallbackMark& m = marks_[(marksKept_ - 1 - k) % marks_.size()];
+    if (m.at > r.takenAt) continue;
+    const double since = static_cast<double>(r.takenAt - m.at) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double queued = (r.latencyMs / 1000.0 + since) * spec_.freq - m.frames;
+    if (queuedSamples_.size() == serverReadingsKept) queuedSamples_.erase(queuedSamples_.begin());
+    queuedSamples_.push_back(std::max(queued, 0.0));
+    std::vector<double> sorted = queuedSamples_;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (logLatency_ && std::fabs(median - queuedAtCallback_) * 1000.0 / spec_.freq >= 2) {
+      std::fprintf(stderr, "%s: output latency %.1f ms by the sound server (%s), %.1f ms queued at a callback\n",
+                   programName(), r.latencyMs, r.deviceName.c_str(), median * 1000.0 / spec_.freq);
+    }
+    queuedAtCallback_ = median;
+    return;
+  }
 }
 
 void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
@@ -69,6 +120,7 @@ void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
   int frames = bytes / static_cast<int>(sizeof(int16_t) * out->spec_.channels);
   out->callbackAt_ = SDL_GetPerformanceCounter();
   out->framesBeforeCallback_ = out->mixer_->deviceFrames();
+  out->marks_[out->marksKept_++ % out->marks_.size()] = {out->callbackAt_, frames};
   out->firstSounded_ = false;
   out->mixer_->mix(reinterpret_cast<int16_t*>(stream), frames);
   out->framesHanded_.fetch_add(static_cast<uint64_t>(frames));
@@ -108,6 +160,7 @@ void AudioOutput::stop(ChannelId channel) {
 AudioMixer::Hearing AudioOutput::hearing(ChannelId channel) {
   if (state_ != State::open) return {-1, true};
   SDL_LockAudioDevice(device_);
+  takeServerLatency();
   // The frame heard when the latest callback was called, moved on at the device's rate since,
   // but never past what has been handed over: a device left waiting plays nothing new.
   const double since = static_cast<double>(SDL_GetPerformanceCounter() - callbackAt_) /
@@ -139,6 +192,11 @@ void AudioOutput::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   device_ = 0;
+  server_.reset();
+  serverReadings_ = 0;
+  queuedSamples_.clear();
+  marksKept_ = 0;
+  deviceName_.clear();
   mixer_.reset();
   state_ = State::closed;
 }

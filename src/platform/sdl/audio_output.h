@@ -3,10 +3,14 @@
 // small buffer, whose callback mixes every channel. Without a device the program plays silently.
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/audio_mixer.h"
+#include "platform/sdl/server_latency.h"
 
 class AudioOutput {
  public:
@@ -42,11 +46,16 @@ class AudioOutput {
   // Device frames handed over but not yet heard when the callback is called: what the device (or
   // sound server) still holds, and its own latency.
   double queuedFramesAtCallback() const { return queuedAtCallback_; }
+  // The output device, for the user's offset: the sound server's sink name where the server tells
+  // it, else SDL's driver ("" while closed or silent).
+  const std::string& deviceName() const { return deviceName_; }
 
  private:
   enum class State { closed, open, silent };
   static void callback(void* self, Uint8* stream, int bytes);
   void open(int rate);
+  // Takes the sound server's latest reading of the stream's latency into queuedAtCallback_.
+  void takeServerLatency();
 
   State state_ = State::closed;
   SDL_AudioDeviceID device_ = 0;
@@ -64,4 +73,15 @@ class AudioOutput {
   uint64_t callbackAt_ = 0;
   uint64_t framesBeforeCallback_ = 0;
   double queuedAtCallback_ = 0;
+  // The latest callbacks (a ring, same locking), to place a server reading taken between two.
+  struct CallbackMark {
+    uint64_t at = 0;
+    int frames = 0;
+  };
+  std::array<CallbackMark, 16> marks_{};
+  size_t marksKept_ = 0;
+  std::unique_ptr<ServerLatency> server_;
+  uint64_t serverReadings_ = 0;
+  std::vector<double> queuedSamples_;  // what each server reading says was queued, the latest ones
+  std::string deviceName_;
 };

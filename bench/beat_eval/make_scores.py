@@ -1,0 +1,303 @@
+#!/usr/bin/python3
+"""Scores of our own for the beat evaluation, written as MIDI files: what the rendered game music
+lacks. Jigs, slip jigs and slides (6/8, 9/8, 12/8, the beat a dotted quarter), waltzes, slow
+ballads, fast rock, shuffles, pieces without drums, drums alone, abrupt and gradual tempo changes
+and rubato; every note's time humanised a little.
+
+    make_scores.py OUT_DIR
+
+For each piece, OUT_DIR/NAME.mid and OUT_DIR/NAME.beat (the beat's length in ticks, which
+annotate_midi.py reads). The same pieces, note for note, on every run: each piece's random choices
+come from a generator seeded by its name.
+"""
+import hashlib
+import math
+import os
+import random
+import sys
+
+import mido
+
+TICKS = 480  # per quarter note
+EIGHTH = TICKS // 2  # the subdivision of every piece: two to a simple beat, three to a compound one
+DRUMS = 9
+KICK, SNARE, RIM, HAT, OPEN_HAT, RIDE, TAMBOURINE, LOW_TOM = 36, 38, 37, 42, 46, 51, 54, 45
+
+# Major-key chord roots (semitones above the key) and whether the chord is minor, four bars a line.
+PROGRESSIONS = [
+    [(0, False), (5, False), (7, False), (0, False)],
+    [(0, False), (9, True), (5, False), (7, False)],
+    [(0, False), (7, False), (9, True), (5, False)],
+    [(2, True), (7, False), (0, False), (0, False)],
+]
+SCALE = [0, 2, 4, 5, 7, 9, 11]
+
+
+class Piece:
+    """A piece: its metre, its tempo over time and its style."""
+
+    def __init__(self, name, style, bpm, beats_per_bar, split, seconds=70, drums="full",
+                 changes=(), humanise_ms=12, rubato=0.0, swing=False):
+        self.name, self.style, self.bpm = name, style, bpm
+        self.beats_per_bar, self.split = beats_per_bar, split
+        self.drums, self.changes, self.humanise_ms = drums, changes, humanise_ms
+        self.rubato, self.swing = rubato, swing
+        self.beat_ticks = split * EIGHTH
+        self.bars = max(8, round(seconds * bpm / 60 / beats_per_bar))
+        self.rng = random.Random(int(hashlib.sha256(name.encode()).hexdigest()[:12], 16))
+
+    def bpm_at_beat(self, beat):
+        """The written tempo at a beat: the start tempo, then each change (at a bar: a jump, or a
+        glide over some bars)."""
+        bpm = self.bpm
+        for bar, to_bpm, glide_bars in self.changes:
+            start = bar * self.beats_per_bar
+            length = glide_bars * self.beats_per_bar
+            if beat >= start + length:
+                bpm = to_bpm
+            elif beat >= start and length > 0:
+                bpm = bpm + (to_bpm - bpm) * (beat - start) / length
+        return bpm
+
+
+# The pieces. Names tell the style and the beat's tempo (dotted quarters in compound metre).
+PIECES = [
+    Piece("jig_70", "jig", 70, 2, 3, drums="none"),
+    Piece("jig_78_bodhran", "jig", 78, 2, 3, drums="folk"),
+    Piece("jig_88", "jig", 88, 2, 3, drums="none", humanise_ms=18),
+    Piece("jig_100", "jig", 100, 2, 3, drums="none"),
+    Piece("jig_104_band", "jig", 104, 2, 3, drums="full"),
+    Piece("jig_116_bodhran", "jig", 116, 2, 3, drums="folk"),
+    Piece("jig_132", "jig", 132, 2, 3, drums="none"),
+    Piece("slipjig_74", "jig", 74, 3, 3, drums="none"),
+    Piece("slipjig_96_band", "jig", 96, 3, 3, drums="folk"),
+    Piece("slide_82", "jig", 82, 4, 3, drums="none"),
+    Piece("slide_110_band", "jig", 110, 4, 3, drums="full"),
+    Piece("ballad68_12_8", "ballad", 68, 4, 3, drums="full"),
+    Piece("ballad56_12_8_piano", "ballad", 56, 4, 3, drums="none"),
+    Piece("waltz_84", "waltz", 84, 3, 2, drums="none"),
+    Piece("waltz_112_band", "waltz", 112, 3, 2, drums="full"),
+    Piece("waltz_138", "waltz", 138, 3, 2, drums="none"),
+    Piece("waltz_176_fast", "waltz", 176, 3, 2, drums="full"),
+    Piece("ballad_60_piano", "ballad", 60, 4, 2, drums="none"),
+    Piece("ballad_66", "ballad", 66, 4, 2, drums="full"),
+    Piece("ballad_72", "ballad", 72, 4, 2, drums="full"),
+    Piece("ballad_72_piano", "ballad", 72, 4, 2, drums="none"),
+    Piece("ballad_80", "ballad", 80, 4, 2, drums="full", humanise_ms=20),
+    Piece("ballad_86_rubato", "ballad", 86, 4, 2, drums="none", rubato=0.04),
+    Piece("rock_124", "rock", 124, 4, 2),
+    Piece("rock_160", "rock", 160, 4, 2),
+    Piece("rock_168", "rock", 168, 4, 2),
+    Piece("rock_176", "rock", 176, 4, 2),
+    Piece("punk_186", "rock", 186, 4, 2, humanise_ms=8),
+    Piece("clave_332_180", "clave", 180, 4, 2),
+    Piece("clave_332_150", "clave", 150, 4, 2, drums="none"),
+    Piece("shuffle_96", "shuffle", 96, 4, 2, swing=True),
+    Piece("shuffle_118", "shuffle", 118, 4, 2, swing=True),
+    Piece("shuffle_140_drumless", "shuffle", 140, 4, 2, drums="none", swing=True),
+    Piece("folk_108_drumless", "rock", 108, 4, 2, drums="none"),
+    Piece("drums_rock_120", "rock", 120, 4, 2, drums="only"),
+    Piece("drums_shuffle_104", "shuffle", 104, 4, 2, drums="only", swing=True),
+    Piece("drums_jig_92", "jig", 92, 2, 3, drums="only"),
+    Piece("drums_fast_172", "rock", 172, 4, 2, drums="only"),
+    Piece("drums_ballad_70", "ballad", 70, 4, 2, drums="only"),
+    Piece("change_rock_92_120", "rock", 92, 4, 2, changes=[(14, 120, 0)], seconds=80),
+    Piece("change_rock_132_96", "rock", 132, 4, 2, changes=[(20, 96, 0)], seconds=80),
+    Piece("change_jig_84_112", "jig", 84, 2, 3, drums="folk", changes=[(24, 112, 0)], seconds=80),
+    Piece("change_waltz_90_140", "waltz", 90, 3, 2, changes=[(16, 140, 0)], seconds=80),
+    Piece("ramp_rock_80_130", "rock", 80, 4, 2, changes=[(4, 130, 28)], seconds=80),
+    Piece("ramp_ballad_96_70", "ballad", 96, 4, 2, drums="none", changes=[(4, 70, 16)], seconds=80),
+    Piece("ramp_jig_110_80", "jig", 110, 2, 3, drums="none", changes=[(8, 80, 24)], seconds=80),
+]
+
+MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
+CHORDS = [0, 4, 24, 25, 48, 19, 46, 21]
+BASS = [32, 33, 34, 35, 42, 0]
+
+
+class Score:
+    """Notes collected as (tick, channel, note, velocity, length in ticks), written at the end."""
+
+    def __init__(self, piece):
+        self.piece, self.notes = piece, []
+
+    def note(self, tick, channel, note, velocity, length):
+        self.notes.append((tick, channel, note, max(1, min(127, int(velocity))), max(10, length)))
+
+    def to_midi(self):
+        piece, rng = self.piece, self.piece.rng
+        midi = mido.MidiFile(type=1, ticks_per_beat=TICKS)
+        conductor = mido.MidiTrack()
+        numerator = piece.beats_per_bar * (3 if piece.split == 3 else 1)
+        conductor.append(mido.MetaMessage("time_signature", numerator=numerator,
+                                          denominator=8 if piece.split == 3 else 4, time=0))
+        # A tempo event where the tempo moves: every beat of a glide or of rubato, once at a jump.
+        tick, last = 0, None
+        drift = 0.0
+        for beat in range(piece.bars * piece.beats_per_bar + 1):
+            bpm = piece.bpm_at_beat(beat)
+            if piece.rubato:
+                drift = 0.8 * drift + rng.gauss(0, piece.rubato)
+                bpm *= 1 + max(-2 * piece.rubato, min(2 * piece.rubato, drift))
+            tempo = round(60e6 / bpm * TICKS / piece.beat_ticks)
+            if tempo != last:
+                at = beat * piece.beat_ticks
+                conductor.append(mido.MetaMessage("set_tempo", tempo=tempo, time=at - tick))
+                tick, last = at, tempo
+        midi.tracks.append(conductor)
+        programs = {0: rng.choice(MELODY), 1: rng.choice(CHORDS), 2: rng.choice(BASS)}
+        if piece.style == "ballad":
+            programs[1] = rng.choice([0, 4, 48, 24])
+        events = []
+        for channel, program in programs.items():
+            events.append((0, 0, mido.Message("program_change", channel=channel, program=program)))
+        end = 0
+        for tick, channel, note, velocity, length in self.notes:
+            if piece.drums == "only" and channel != DRUMS:
+                continue
+            if piece.drums == "none" and channel == DRUMS:
+                continue
+            # Humanised: each note early or late by a few milliseconds (converted at the start
+            # tempo: the few percent a change makes do not matter here).
+            jitter = rng.gauss(0, piece.humanise_ms / 1000) * piece.bpm / 60 * piece.beat_ticks
+            tick = max(0, round(tick + jitter)) if tick > 0 else 0
+            events.append((tick, 1, mido.Message("note_on", channel=channel, note=note, velocity=velocity)))
+            events.append((tick + length, 0, mido.Message("note_off", channel=channel, note=note, velocity=0)))
+            end = max(end, tick + length)
+        events.sort(key=lambda e: (e[0], e[1]))
+        track, now = mido.MidiTrack(), 0
+        for tick, _, message in events:
+            track.append(message.copy(time=tick - now))
+            now = tick
+        midi.tracks.append(track)
+        return midi
+
+
+def chord_notes(key, root, minor):
+    third = 3 if minor else 4
+    return [key + root, key + root + third, key + root + 7]
+
+
+def write_piece(piece):
+    rng, score = piece.rng, Score(piece)
+    key = rng.randint(55, 62)
+    progression = rng.choice(PROGRESSIONS)
+    beat, split, per_bar = piece.beat_ticks, piece.split, piece.beats_per_bar
+    melody_pitch = 7
+    for bar in range(piece.bars):
+        root, minor = progression[bar % len(progression)]
+        chord = chord_notes(key, root, minor)
+        start = bar * per_bar * beat
+        last_bar = bar == piece.bars - 1
+        for b in range(per_bar):
+            at = start + b * beat
+            strong = b == 0
+            # Subdivision positions of this beat in ticks: eighths, or swung eighths (2/3 on).
+            subs = [at + i * EIGHTH for i in range(split)]
+            if piece.swing:
+                subs = [at, at + beat * 2 // 3]
+            if last_bar and b > 0:
+                continue
+            # Bass.
+            bass = key - 24 + root + (7 if (b % 2 == 1 and piece.style != "waltz") else 0)
+            if piece.style == "waltz":
+                if b == 0:
+                    score.note(at, 2, bass, 100, beat)
+                else:
+                    for n in chord:
+                        score.note(at, 1, n, 62, beat // 2)
+            elif piece.style == "jig":
+                score.note(at, 2, bass, 96 if strong else 84, EIGHTH * 2)
+                for n in chord:  # the chord on the beat's last eighth: oom-pa
+                    score.note(at + 2 * EIGHTH, 1, n, 58, EIGHTH)
+            elif piece.style == "ballad":
+                if b % 2 == 0:
+                    score.note(at, 2, bass, 90, 2 * beat)
+                # Arpeggio on every subdivision, softer off the beat.
+                pattern = chord + [chord[0] + 12]
+                for i, s in enumerate(subs):
+                    note = pattern[(b * split + i) % len(pattern)]
+                    score.note(s, 1, note, 66 if i == 0 else 52, EIGHTH * 2)
+            elif piece.style == "clave":
+                # 3+3+2: the bass and chords on eighths 0, 3 and 6 of every bar.
+                if b == 0:
+                    for k in (0, 3, 6):
+                        score.note(start + k * EIGHTH, 2, bass, 100, EIGHTH * 2)
+                        for n in chord:
+                            score.note(start + k * EIGHTH, 1, n, 70, EIGHTH * 2)
+            elif piece.style == "shuffle":
+                walk = [0, 4, 7, 9][b % 4]
+                score.note(at, 2, key - 24 + root + walk, 92, beat * 2 // 3)
+                for n in chord:
+                    score.note(subs[1], 1, n, 56, beat // 3)
+            else:  # rock
+                for i, s in enumerate(subs):
+                    score.note(s, 2, bass, 96 if i == 0 else 78, EIGHTH)
+                if b % 2 == 0:
+                    for n in chord:
+                        score.note(at, 1, n, 72, 2 * beat)
+            # Drums.
+            if piece.style == "jig":
+                if piece.drums == "folk":
+                    score.note(at, DRUMS, LOW_TOM, 100 if strong else 88, EIGHTH)
+                    score.note(at + EIGHTH, DRUMS, RIM, 40, EIGHTH)
+                    score.note(at + 2 * EIGHTH, DRUMS, LOW_TOM, 60, EIGHTH)
+                else:
+                    score.note(at, DRUMS, KICK if b % 2 == 0 else SNARE, 100, EIGHTH)
+                    for i in range(split):
+                        score.note(at + i * EIGHTH, DRUMS, HAT, 80 if i == 0 else 50, EIGHTH)
+            elif piece.style == "waltz":
+                score.note(at, DRUMS, KICK if b == 0 else SNARE, 96 if b == 0 else 60, EIGHTH)
+                score.note(at, DRUMS, HAT, 60, EIGHTH)
+            elif piece.style == "ballad":
+                if b % 2 == 0:
+                    score.note(at, DRUMS, KICK, 90, EIGHTH)
+                else:
+                    score.note(at, DRUMS, SNARE if split == 2 else RIM, 80, EIGHTH)
+                for i, s in enumerate(subs):
+                    score.note(s, DRUMS, HAT if split == 2 else RIDE, 56 if i == 0 else 36, EIGHTH)
+            elif piece.style == "clave":
+                if b == 0:
+                    for k in (0, 3, 6):
+                        score.note(start + k * EIGHTH, DRUMS, KICK, 100, EIGHTH)
+                if b in (1, 3):
+                    score.note(at, DRUMS, SNARE, 90, EIGHTH)
+                for s in subs:
+                    score.note(s, DRUMS, HAT, 60, EIGHTH)
+            else:  # rock and shuffle
+                score.note(at, DRUMS, KICK if b % 2 == 0 else SNARE, 104, EIGHTH)
+                if piece.style == "rock" and b == 2 and rng.random() < 0.5:
+                    score.note(at + EIGHTH, DRUMS, KICK, 84, EIGHTH)
+                for i, s in enumerate(subs):
+                    score.note(s, DRUMS, RIDE if piece.swing else HAT, 76 if i == 0 else 54, EIGHTH)
+            # Melody: a walk through the scale on the beat and, most of the time, its subdivisions;
+            # a jig's long-short (quarter then eighth) now and then.
+            if last_bar:
+                score.note(at, 0, key + 12, 90, beat * per_bar)
+                continue
+            slots = list(subs)
+            if piece.style == "ballad":
+                slots = [at] if rng.random() < 0.7 else [at, subs[-1]]
+            elif piece.style == "jig" and rng.random() < 0.3:
+                slots = [at, at + 2 * EIGHTH]
+            elif piece.style == "clave":
+                slots = [at] if rng.random() < 0.6 else subs
+            for i, s in enumerate(slots):
+                melody_pitch = max(0, min(13, melody_pitch + rng.choice([-2, -1, -1, 1, 1, 2, 0])))
+                pitch = key + 12 + 12 * (melody_pitch // 7) + SCALE[melody_pitch % 7]
+                length = (slots[i + 1] if i + 1 < len(slots) else at + beat) - s
+                score.note(s, 0, pitch, (92 if strong else 82) if i == 0 else 66, length)
+    return score.to_midi()
+
+
+def main(argv):
+    out = argv[1]
+    os.makedirs(out, exist_ok=True)
+    for piece in PIECES:
+        write_piece(piece).save(os.path.join(out, piece.name + ".mid"))
+        with open(os.path.join(out, piece.name + ".beat"), "w") as f:
+            f.write(f"{piece.beat_ticks}\n")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
