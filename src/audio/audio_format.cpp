@@ -37,7 +37,13 @@ AudioFormat audioFormatOf(std::span<const uint8_t> head) {
     return AudioFormat::unknown;
   }
   if (startsWith(head, "fLaC")) return AudioFormat::flac;
-  if ((startsWith(head, "RIFF") || startsWith(head, "RF64")) && startsWith(head, "WAVE", 8)) return AudioFormat::wav;
+  if ((startsWith(head, "RIFF") || startsWith(head, "RF64")) && startsWith(head, "WAVE", 8)) {
+    // MPEG audio in a WAVE file (format tag 0x50 or 0x55 in a leading "fmt " chunk) is read as
+    // the MP3 it is: libmpg123 skips the header quietly, where libsndfile's use of it would not.
+    const bool mpeg = startsWith(head, "fmt ", 12) && head.size() >= 22 && head[21] == 0 &&
+                      (head[20] == 0x50 || head[20] == 0x55);
+    return mpeg ? AudioFormat::mp3 : AudioFormat::wav;
+  }
   if (startsWith(head, "ID3") || mpegFrameAt(head)) return AudioFormat::mp3;
   return AudioFormat::unknown;
 }

@@ -122,6 +122,40 @@ TEST(Decoder, EachFormatIsToldByContentAndDecodesToItsLengthAndSignal) {
   }
 }
 
+// MPEG audio in a WAVE file (format tag 0x55) is read as the MP3 it is, by the same quiet decoder.
+TEST(Decoder, Mp3InAWavFileIsReadAsTheMp3ItIs) {
+  ScratchFolder folder;
+  ASSERT_TRUE(writeSndfile(folder / "song.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, 22050, {0, 1}));
+  const Bytes mp3 = readFile(folder / "song.mp3");
+  Bytes wav;
+  auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  auto text = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+  text("RIFF");
+  put(static_cast<uint32_t>(4 + 8 + 16 + 8 + mp3.size()), 4);
+  text("WAVE");
+  text("fmt ");
+  put(16, 4);
+  for (uint32_t field : {0x55u, 2u}) put(field, 2);  // MPEG layer III, two channels
+  for (uint32_t field : {44100u, 16000u}) put(field, 4);
+  for (uint32_t field : {1u, 0u}) put(field, 2);
+  text("data");
+  put(static_cast<uint32_t>(mp3.size()), 4);
+  wav.insert(wav.end(), mp3.begin(), mp3.end());
+  writeFile(folder / "song", wav);
+
+  EXPECT_EQ(audioFormatOfFile(folder / "song"), AudioFormat::mp3);
+  testing::internal::CaptureStderr();
+  OpenedDecoder opened = openDecoder(folder / "song");
+  ASSERT_TRUE(opened.decoder) << opened.error;
+  const Decoded decoded = readAll(*opened.decoder);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(decoded.damaged);
+  EXPECT_NEAR(static_cast<long>(decoded.samples.size() / 2), 22050, 2 * 1152);
+  EXPECT_NEAR(rms(decoded.samples, 2, 0), 0.3536, 0.03);
+}
+
 TEST(Decoder, MoreChannelsMixDownToStereoKeepingTheCentre) {
   ScratchFolder folder;
   // Only the centre sounds; each format stores it in its own place (WAVE: third, Vorbis: second).
@@ -199,6 +233,7 @@ TEST(Decoder, WhyAFileCannotBePlayed) {
   writeFile("rate0", badsongs::wavWithRateZero());
   writeFile("empty", {});
   writeFile("junk", badsongs::mp3WithJunk());
+  writeFile("mpeg.wav", badsongs::wavSayingMpeg());
   struct Case {
     const char* name;
     const char* reason;
@@ -206,12 +241,15 @@ TEST(Decoder, WhyAFileCannotBePlayed) {
       {"loop", "Too many levels of symbolic links"},
       {"tag", "no MP3 audio in the file"},
       {"rate0", "the header gives no sample rate, channel count or format"},
+      {"mpeg.wav", "no MP3 audio in the file"},
       {"empty", "the file is empty"},
       {"missing", "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(openDecoder(folder / c.name).error, c.reason);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
   testing::internal::CaptureStderr();
   OpenedDecoder junk = openDecoder(folder / "junk");

@@ -49,6 +49,26 @@ Bytes firstPart(Bytes bytes, size_t numerator, size_t denominator) {
   bytes.resize(bytes.size() * numerator / denominator);
   return bytes;
 }
+
+// A WAV header with the given format tag and rate, then 4000 bytes of zeros.
+Bytes wavHeaderAndZeros(uint32_t formatTag, uint32_t rate) {
+  Bytes bytes;
+  const uint32_t dataBytes = 4000;
+  appendText(bytes, "RIFF");
+  appendLittle(bytes, 36 + dataBytes, 4);
+  appendText(bytes, "WAVEfmt ");
+  appendLittle(bytes, 16, 4);
+  appendLittle(bytes, formatTag, 2);
+  appendLittle(bytes, 2, 2);  // two channels
+  appendLittle(bytes, rate, 4);
+  appendLittle(bytes, rate * 4, 4);
+  appendLittle(bytes, 4, 2);
+  appendLittle(bytes, 16, 2);
+  appendText(bytes, "data");
+  appendLittle(bytes, dataBytes, 4);
+  bytes.resize(bytes.size() + dataBytes, 0);
+  return bytes;
+}
 }  // namespace
 
 Bytes tagOnlyMp3() {
@@ -59,24 +79,9 @@ Bytes tagOnlyMp3() {
   return bytes;
 }
 
-Bytes wavWithRateZero() {
-  Bytes bytes;
-  const uint32_t dataBytes = 4000;
-  appendText(bytes, "RIFF");
-  appendLittle(bytes, 36 + dataBytes, 4);
-  appendText(bytes, "WAVEfmt ");
-  appendLittle(bytes, 16, 4);
-  appendLittle(bytes, 1, 2);  // PCM
-  appendLittle(bytes, 2, 2);  // two channels
-  appendLittle(bytes, 0, 4);  // at 0 Hz
-  appendLittle(bytes, 0, 4);
-  appendLittle(bytes, 4, 2);
-  appendLittle(bytes, 16, 2);
-  appendText(bytes, "data");
-  appendLittle(bytes, dataBytes, 4);
-  bytes.resize(bytes.size() + dataBytes, 0);
-  return bytes;
-}
+Bytes wavWithRateZero() { return wavHeaderAndZeros(1, 0); }
+
+Bytes wavSayingMpeg() { return wavHeaderAndZeros(0x55, 44100); }
 
 Bytes mp3WithJunk() {
   Bytes song = sndfileSine(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 44100);

@@ -12,6 +12,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes tagOnlyMp3();
 // A WAV file whose header gives a sample rate of 0 Hz.
 Bytes wavWithRateZero();
+// A WAV file whose header says MPEG audio (format tag 0x55) before zeros.
+Bytes wavSayingMpeg();
 // A second of MP3 with a stretch of zeros in its middle that mpg123 cannot resync across.
 Bytes mp3WithJunk();
 // Ten seconds of a sine as Ogg Vorbis, three as Ogg Opus, cut after two thirds of their bytes.
