@@ -46,7 +46,7 @@ void BM_ClickLoopback(benchmark::State& state) {
   std::atomic<bool> listening{false};
   std::string error;
   if (!capture.start("", [&](const int16_t* frames, size_t count, int32_t) {
-        if (!listening.load()) return;
+        if (frames == nullptr || !listening.load()) return;  // lost frames hold no click
         for (size_t i = 0; i < count * captureChannels; ++i) {
           if (std::abs(frames[i]) > 5000) {
             heardAt.store(SDL_GetPerformanceCounter());
@@ -88,9 +88,14 @@ void BM_CapturePace(benchmark::State& state) {
   std::mutex lock;
   std::vector<uint64_t> times;
   std::vector<size_t> sizes;
+  size_t lost = 0;
   std::string error;
-  if (!capture.start("", [&](const int16_t*, size_t count, int32_t) {
+  if (!capture.start("", [&](const int16_t* frames, size_t count, int32_t) {
         std::lock_guard<std::mutex> hold(lock);
+        if (frames == nullptr) {
+          lost += count;
+          return;
+        }
         times.push_back(SDL_GetPerformanceCounter());
         sizes.push_back(count);
       }, error)) {
@@ -119,6 +124,7 @@ void BM_CapturePace(benchmark::State& state) {
   size_t frames = 0;
   for (size_t i = first + 1; i < sizes.size(); ++i) frames += sizes[i];
   state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
+  state.counters["lost_frames"] = static_cast<double>(lost);
 }
 BENCHMARK(BM_CapturePace)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -6,15 +6,18 @@
 # process, both stamped with the wall clock, and sync/match_marks.py pairs each click with its
 # white frame. Then the underruns: a steady tone played by kalvora and by ffplay in turn, the
 # monitor recorded, gaps in the tone counted.
-# Usage: bash bench/sync_lag.sh <bin dir> [--load] [--songs N] [--seconds S] [--driver pulseaudio|disk]
+# With --cores LIST (as taskset takes it, e.g. 0,1) kalvora, ffplay and the load run on those
+# cores only, a two-core machine modelled on a bigger one.
+# Usage: bash bench/sync_lag.sh <bin dir> [--load] [--cores LIST] [--songs N] [--seconds S]
 set -euo pipefail
 bin=$(realpath "$1")
 shift
 here=$(dirname "$(realpath "$0")")
-load=0 songs=3 seconds=20
+load=0 songs=3 seconds=20 cores=
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1 ;;
+    --cores) cores=$2; shift ;;
     --songs) songs=$2; shift ;;
     --seconds) seconds=$2; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -48,9 +51,11 @@ until pactl info >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1; do
   sleep 0.1
 done
 
+pinned=()
+[ -z "$cores" ] || pinned=(taskset -c "$cores")
 if [ "$load" = 1 ]; then
-  for _ in 1 2; do sh -c 'while :; do :; done' & pids+=($!); done
-  echo "load: two busy loops"
+  for _ in 1 2; do "${pinned[@]}" sh -c 'while :; do :; done' & pids+=($!); done
+  echo "load: two busy loops${cores:+ on cores $cores}"
 fi
 
 mkdir "$work/songs"
@@ -66,13 +71,13 @@ ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -framerate 250 -video_size
 recorder=$!
 pids+=($recorder)
 until [ -s "$work/recording.nut" ]; do sleep 0.05; done
-sleep 0.5  # both inputs running
+sleep 3  # both inputs running, and the sound's time stamps settled (see sync/match_marks.py)
 # The recording's own offset: flashes and clicks made together, before the songs.
 python3 "$here/sync/calibrate.py"
 sleep 1
 
 (cd "$work/songs" && KALVORA_SYNC_MARK=1 SDL_AUDIODRIVER=pulseaudio KALVORA_AUDIO_LATENCY=1 \
-  "$bin/kalvora" "${list[@]}" >"$work/kalvora.out" 2>"$work/kalvora.err") &
+  "${pinned[@]}" "$bin/kalvora" "${list[@]}" >"$work/kalvora.out" 2>"$work/kalvora.err") &
 player=$!
 pids+=($player)
 # The songs, then a second for the last tail.
@@ -109,9 +114,9 @@ for player in kalvora ffplay; do
   parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=2 >"$work/$player.raw" &
   rec=$!
   if [ "$player" = kalvora ]; then
-    (cd "$work" && SDL_AUDIODRIVER=pulseaudio timeout $((${seconds%.*} + 4)) "$bin/kalvora" tone.flac >/dev/null 2>&1) || true
+    (cd "$work" && SDL_AUDIODRIVER=pulseaudio timeout $((${seconds%.*} + 4)) "${pinned[@]}" "$bin/kalvora" tone.flac >/dev/null 2>&1) || true
   else
-    SDL_AUDIODRIVER=pulseaudio timeout $((${seconds%.*} + 4)) ffplay -v error -nodisp -autoexit "$work/tone.flac" >/dev/null 2>&1 || true
+    SDL_AUDIODRIVER=pulseaudio timeout $((${seconds%.*} + 4)) "${pinned[@]}" ffplay -v error -nodisp -autoexit "$work/tone.flac" >/dev/null 2>&1 || true
   fi
   kill "$rec"; wait "$rec" 2>/dev/null || true
   printf '%s: ' "$player"

@@ -33,7 +33,7 @@ inline std::string programFault(ProgramKind kind, const std::vector<std::string>
   }
   if (c.help || c.version) return "";
   if (c.listen && !c.songs.empty()) return "songs with --listen";
-  if (c.offsetMs != 0 && !c.listen) return "an offset without --listen";
+  if (c.offsetMs != 0 && !c.offsetGiven) return "an offset that was not given";
   if (c.offsetMs < -2000 || c.offsetMs > 2000) return "an offset out of range";
   if (c.exportTo) {
     const ExportOptions& e = *c.exportTo;

@@ -1,16 +1,19 @@
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/live_player.h"
+#include "app/output_offsets.h"
 #include "app/program.h"
 #include "app/record_and_play.h"
 #include "app/song_paths.h"
 #include "app/song_playlist.h"
 #include "export/export_command.h"
 #include "platform/dialogs.h"
+#include "platform/playback_clock.h"
 #include "platform/sdl/desktop.h"
 #include "platform/window.h"
 
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
   } else if (!list.songs.empty()) {
     program = [&] { playSongs(list.songs); };
   }
+  // The picture keeps the user's offset for the output the music plays on, found once it opens.
+  const std::optional<int32_t> offset = options.offsetGiven ? std::optional<int32_t>(options.offsetMs) : std::nullopt;
+  setOffsetForDevice([offset](const std::string& device) { return chooseOutputOffset(device, offset); });
   return runDesktop([&] {
     if (options.fullscreen) setFullscreen(true);
     program();

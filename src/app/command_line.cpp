@@ -80,14 +80,16 @@ Rows playerRows(CommandLine& c) {
       {"list-devices", 0, Takes::nothing, nullptr, "list the capture devices for --listen and exit",
        setFlag(c.listDevices)},
       {"offset", 0, Takes::value, "MS",
-       "with --listen: show each beat MS ms later (negative: earlier),\n"
-       "-2000 to 2000, for speakers that sound late (Bluetooth)",
+       "show each beat MS ms later (negative: earlier), -2000 to 2000,\n"
+       "for speakers that sound late (Bluetooth); with songs it is\n"
+       "remembered for the output device, 0 forgets it",
        [&c](const std::string& value) -> std::string {
          const auto ms = wholeNumber(value);
          if (!ms || *ms < -2000 || *ms > 2000) {
            return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
          }
          c.offsetMs = static_cast<int32_t>(*ms);
+         c.offsetGiven = true;
          return "";
        }},
   };
@@ -151,7 +153,6 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
   if (options.listen && !options.songs.empty()) {
     return fail("--listen paints what a device hears and plays no songs ('" + options.songs.front() + "')");
   }
-  if (read.has("offset") && !options.listen) return fail("option '--offset' goes with --listen");
   return parsed;
 }
 

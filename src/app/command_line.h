@@ -26,7 +26,8 @@ struct CommandLine {
   bool listen = false;       // paint what a capture device hears instead of songs
   std::string listenDevice;  // empty: the monitor of the default output
   bool listDevices = false;
-  int32_t offsetMs = 0;      // with listen: beats shown that much later
+  int32_t offsetMs = 0;      // beats shown that much later
+  bool offsetGiven = false;  // with songs, offsetMs is remembered for the output device
   std::vector<std::string> songs;       // as given: files or folders
   std::optional<ExportOptions> exportTo;  // set: render a video file instead of playing
 };

@@ -28,10 +28,10 @@ void waitUntilReady(PreparedSong& song) {
 }
 
 // Tells that the script beside a song cannot be read, and why; the song is skipped.
-void tellDamagedScript(const std::string& scriptPath, const std::string& why) {
+void tellDamagedScript(const std::string& scriptPath, const std::string& why, Telling how) {
   std::fprintf(stderr, "kalvora: cannot read the beat script '%s': %s\n", scriptPath.c_str(), why.c_str());
   std::fflush(stderr);
-  notify("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", false);
+  tellInWindow("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", how);
 }
 
 // Waits, keeping the last picture, until the music has ended; Escape or a close request end the
@@ -65,20 +65,20 @@ class UpToTheDamage : public BeatPainter {
   ChannelId channel_;
 };
 
-// Plays the song, or tells why not; false when it could not be played. `meanwhile` is called
-// before every beat and while the music rings out.
-bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool last,
+// Plays the song, or tells why not (as `how` says); false when it could not be played. `meanwhile`
+// is called before every beat and while the music rings out.
+bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool last, Telling how,
               const std::function<void()>& meanwhile) {
   waitUntilReady(song);
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
   if (!sound) {
-    tellUnplayable(song.path(), song.error());
+    tellUnplayable(song.path(), song.error(), how);
     return false;
   }
   std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
-    tellDamagedScript(song.scriptPath(), song.error());
+    tellDamagedScript(song.scriptPath(), song.error(), how);
     return false;
   }
   const ChannelId channel = playSound(sound);
@@ -93,7 +93,7 @@ bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool la
   player.playBeats(painter, carryPicture);
   if (sound->stream && sound->stream->damaged()) {
     waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
-    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage");
+    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage", how);
   } else if (!last) {
     waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
   }
@@ -113,7 +113,9 @@ void playSongs(const std::vector<std::string>& songs) {
     const auto prepareNext = [&] {
       if (!next && k + 1 < songs.size() && current->finished()) next = std::make_unique<PreparedSong>(songs[k + 1]);
     };
-    if (playSong(animator, *current, anyPlayed, k + 1 == songs.size(), prepareNext)) anyPlayed = true;
+    // A message box would hold the list up; a single song keeps it.
+    const Telling how = songs.size() > 1 ? Telling::overPicture : Telling::box;
+    if (playSong(animator, *current, anyPlayed, k + 1 == songs.size(), how, prepareNext)) anyPlayed = true;
     current.reset();
     if (!next && k + 1 < songs.size()) next = std::make_unique<PreparedSong>(songs[k + 1]);
   }

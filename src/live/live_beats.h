@@ -35,7 +35,9 @@ class LiveBeats {
   // `offsetMs`: each beat is shown that much later than it was captured (negative: earlier).
   explicit LiveBeats(int32_t offsetMs, double sampleRate = 44100.0);
 
-  // Called on the capture thread: interleaved stereo frames, handed over at `clock`.
+  // Called on the capture thread: interleaved stereo frames, handed over at `clock`; `stereo`
+  // null for frames the capture lost, which count as silence so that the beats after them stay
+  // on time.
   void capture(const int16_t* stereo, size_t frames, int32_t clock);
   // Called by the frame loop when a beat starts at `start` (clock ms, the previous beat's end);
   // `now` is the clock at the call, a little after `start` when the last frame ran late.
@@ -43,6 +45,11 @@ class LiveBeats {
   // Where a clock moment lies on the capture timeline: ms of captured audio since the first
   // captured frame, the user's offset taken off.
   double captureMillisAt(int32_t clock) const;
+  // Frames captured so far, how many of them the capture lost, and the first frame that was not
+  // digital silence (-1 while none was): where the sound began on the capture timeline.
+  uint64_t framesCaptured() const;
+  uint64_t framesLost() const;
+  int64_t firstSoundFrame() const;
 
  private:
   LiveBeat calmBeat(int32_t duration);
@@ -52,6 +59,9 @@ class LiveBeats {
   OnlineBeatTracker tracker_;
   CaptureClock clock_;
   uint64_t framesCaptured_ = 0;
+  uint64_t framesLost_ = 0;
+  int64_t firstSound_ = -1;
+  double lastArrival_ = 0;  // unwrapped clock of the latest block
   std::vector<float> mono_;
 
   // Kept by the frame loop only.

@@ -55,6 +55,7 @@ class Backend {
     return false;
   }
   virtual void stopCapture() {}
+  virtual bool captureServerAway() { return false; }
 
   [[noreturn]] virtual void endProgram(int status) = 0;
 };

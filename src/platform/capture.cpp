@@ -18,6 +18,8 @@ bool startCapture(const std::string& device, CaptureSink sink, std::string& erro
 
 void stopCapture() { backend().stopCapture(); }
 
+bool captureServerAway() { return backend().captureServerAway(); }
+
 std::string noCaptureDeviceNamed(const std::string& device) {
   return "no capture device named '" + device + "' (see 'kalvora --list-devices')";
 }

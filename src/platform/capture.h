@@ -13,7 +13,9 @@ constexpr int captureChannels = 2;
 
 // Called on the capture thread, never on the frame loop's, with interleaved stereo frames as they
 // arrive; `clock` is millisecs() when the device handed them over, so the last of them was
-// captured shortly before it.
+// captured shortly before it. `frames` is null for `frameCount` frames the stream lost (a hole in
+// the server's stream, a jump in its timing, the time the server was away): they stand for
+// silence, so that what follows keeps its place in time.
 using CaptureSink = std::function<void(const int16_t* frames, size_t frameCount, int32_t clock)>;
 
 // The capture devices' names, one an entry, monitors of the outputs included where the sound
@@ -25,6 +27,9 @@ std::vector<std::string> captureDevices(std::string& error);
 bool startCapture(const std::string& device, CaptureSink sink, std::string& error);
 // Stops capturing; once it returns the sink is not called again.
 void stopCapture();
+// True while the sound server that capture listens to has gone away; capture goes on by itself
+// once it is back.
+bool captureServerAway();
 
 // The line for a device name that is not among captureDevices(), the same from every backend.
 std::string noCaptureDeviceNamed(const std::string& device);

@@ -86,6 +86,18 @@ void setOutputOffsetMs(int32_t ms) {
   if (sharedClock) sharedClock->setOffsetMs(ms);
 }
 
+namespace {
+std::function<int32_t(const std::string&)> offsetForDevice;
+}  // namespace
+
+void setOffsetForDevice(std::function<int32_t(const std::string& device)> choose) {
+  offsetForDevice = std::move(choose);
+}
+
+void outputDeviceOpened(const std::string& device) {
+  if (offsetForDevice) setOutputOffsetMs(offsetForDevice(device));
+}
+
 void resetPlaybackClock() {
   sharedClock.reset();
   followed = 0;

@@ -10,6 +10,8 @@
 // heard it runs on with the wall clock again. It never runs backwards: where the sound's position
 // falls back (a seek back, a late estimate), the clock waits for it.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "audio/sound_data.h"
 
@@ -30,6 +32,11 @@ void resetPlaybackClock();
 // The user's correction for the output device: the picture is shown that much later than the
 // sound is heard by the program's reckoning (negative: earlier). 0 until set.
 void setOutputOffsetMs(int32_t ms);
+// Chooses that correction when the backend opens its output device, named as the backend knows it
+// (a sound server's sink, or the driver). None: the offset stays as set.
+void setOffsetForDevice(std::function<int32_t(const std::string& device)> choose);
+// Called by the backend once its output device is open.
+void outputDeviceOpened(const std::string& device);
 
 // The clock itself, fed with readings: pure, so that its rules can be shown with made-up sounds.
 class PlaybackClock {

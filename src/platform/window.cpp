@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/canvas/console_font.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/frame_pacer.h"
@@ -55,6 +56,24 @@ void presentFrame() {
   b.present(markPending ? whiteMark(currentCanvas()) : currentCanvas());
   markPending = false;
   noteStartupMoment("first-frame");
+}
+
+void presentFrameWithNote(const std::vector<std::string>& lines) {
+  constexpr int margin = 8;
+  Backend& b = backend();
+  pacer.waitForSlot(b);
+  Canvas shown = currentCanvas();
+  const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
+  const int top = shown.height() - bandHeight;
+  shown.setScale(1, 1);
+  shown.setRotation(0);
+  shown.setColor(0, 0, 0);
+  shown.fillRect(0, static_cast<float>(top), static_cast<float>(shown.width()), static_cast<float>(bandHeight));
+  shown.setColor(200, 200, 200);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    shown.drawText(lines[k], margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
+  }
+  b.present(shown);
 }
 
 void markNextFrame(bool on) { markPending = on; }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's window and its frames.
 #include <string>
+#include <vector>
 
 // The caption of windows opened from now on and of message boxes (a window keeps the caption it
 // was opened with). Empty until set.
@@ -15,6 +16,9 @@ void presentFrame();
 // With on, the next frame presentFrame shows is all white instead of the back buffer, which keeps
 // its picture: a mark that a recording of the screen can find. Off takes back a mark not yet shown.
 void markNextFrame(bool on = true);
+// Shows the back buffer with these lines of text over it, in a dark band along its bottom, paced
+// as presentFrame. The back buffer keeps its picture: the next frame shows no trace of them.
+void presentFrameWithNote(const std::vector<std::string>& lines);
 // Shows the back buffer at once, outside the pacing (for a display that follows key presses).
 void presentFrameNow();
 void hidePointer();

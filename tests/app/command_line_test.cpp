@@ -90,8 +90,11 @@ TEST(CommandLine, LiveModeOptions) {
        "kalvora: --listen paints what a device hears and plays no songs ('a.ogg') (see 'kalvora --help')"},
       {"a song after -- is still a song", ProgramKind::player, {"--listen", "--", "a.ogg"}, false, "", 0, false,
        "kalvora: --listen paints what a device hears and plays no songs ('a.ogg') (see 'kalvora --help')"},
-      {"offset without --listen", ProgramKind::player, {"--offset", "10"}, false, "", 0, false,
-       "kalvora: option '--offset' goes with --listen (see 'kalvora --help')"},
+      // With songs (or the bundled one) it is the output device's offset, remembered for it.
+      {"offset for the songs", ProgramKind::player, {"--offset", "10", "--fullscreen"}, false, "", 10, false, ""},
+      {"offset alone", ProgramKind::player, {"--offset=-40"}, false, "", -40, false, ""},
+      {"offset for the recorder", ProgramKind::recorder, {"--offset", "10"}, false, "", 0, false,
+       "kalvora-recorder: option '--offset' is only for kalvora (see 'kalvora-recorder --help')"},
       {"offset too large", ProgramKind::player, {"--listen", "--offset", "2001"}, false, "", 0, false,
        "kalvora: option '--offset' takes whole milliseconds from -2000 to 2000, not '2001' (see 'kalvora --help')"},
       {"offset not a number", ProgramKind::player, {"--listen", "--offset=12ms"}, false, "", 0, false,

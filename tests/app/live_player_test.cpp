@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/live_player.h"
+#include "platform/canvas/canvas.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "support/click_track.h"
@@ -110,4 +112,69 @@ TEST(LivePlayer, WithoutTheDeviceEndsBeforeAnyWindow) {
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(run->windows().empty());
   }
+}
+
+// The sound server goes away for three seconds in the middle of a click track: one line on
+// stderr, the window says so meanwhile, the three seconds count as lost frames, and the beats
+// after the server is back lie on the clicks again.
+TEST(LivePlayer, SaysOnceThatTheServerWentAwayAndFollowsTheBeatWhenItIsBack) {
+  ScratchDir dir;
+  Variable log("KALVORA_LIVE_LOG", dir / "live.log");
+  Variable stats("KALVORA_CAPTURE_STATS", "1");
+  std::vector<double> clicks;
+  for (double t = 0.25; t < 20; t += 0.5) clicks.push_back(t);
+  constexpr int32_t started = 5000, awayFrom = 6000, awayTo = 9000;
+
+  HeadlessRun run(started);
+  run->keepFrames = false;
+  run->captureFrom(stereo(clickTrack(clicks, 20)));
+  run->captureServerAwayBetween(awayFrom, awayTo);
+  run->keyDownAt(started + 19000, vkEscape);
+  // Frames with the message in the window.
+  std::vector<int32_t> toldAt;
+  run->onPresent = [&](int32_t time, const Canvas& canvas) {
+    // The two lines of text, in the rows they are written on.
+    const uint32_t* first = canvas.pixels() + static_cast<size_t>(canvas.width()) * 300;
+    const uint32_t* end = first + static_cast<size_t>(canvas.width()) * 44;
+    const auto textPixels = std::count(first, end, 0xFFA08C78u);
+    // Twice as many as the wait message at the start has.
+    if (textPixels > 1000) toldAt.push_back(time - started);
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run.run([] { playLive("", 0); }), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  std::istringstream lines(said);
+  std::string line, lastStats;
+  int awayLines = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("kalvora: capture: ", 0) == 0) {
+      lastStats = line;
+    } else {
+      EXPECT_EQ(line, "kalvora: the sound server went away; listening again as soon as it is back");
+      ++awayLines;
+    }
+  }
+  EXPECT_EQ(awayLines, 1);
+  unsigned long long frames = 0, lost = 0;
+  ASSERT_EQ(std::sscanf(lastStats.c_str(), "kalvora: capture: %llu frames, %llu lost", &frames, &lost), 2) << lastStats;
+  EXPECT_NEAR(static_cast<double>(lost), 3.0 * captureRate, 441);
+
+  ASSERT_FALSE(toldAt.empty()) << "the window never said the server is away";
+  EXPECT_GE(toldAt.front(), awayFrom);
+  EXPECT_LT(toldAt.front(), awayFrom + 800) << "told within a calm beat";
+  EXPECT_LT(toldAt.back(), awayTo + 800) << "no longer told a calm beat after it is back";
+
+  const std::vector<LoggedBeat> beats = readLog(dir / "live.log");
+  int after = 0;
+  for (const LoggedBeat& beat : beats) {
+    if (beat.ms < awayTo) continue;
+    SCOPED_TRACE(beat.ms);
+    ++after;
+    const double nearest = *std::min_element(clicks.begin(), clicks.end(), [&](double a, double b) {
+      return std::abs(a * 1000 - beat.ms) < std::abs(b * 1000 - beat.ms);
+    });
+    EXPECT_NEAR(beat.ms, nearest * 1000, 30) << "on the capture timeline, lost time included";
+  }
+  EXPECT_GE(after, 8) << "beats found again in the ten seconds after the server is back";
 }

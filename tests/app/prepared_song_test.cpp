@@ -1,5 +1,5 @@
 // A song made ready on a thread of its own: the script beside it read, a long song's analysis
-// stopped when the song is no longer wanted, and a file that will not open left waiting alone.
+// stopped when the song is no longer wanted, and a FIFO in the cache never waited on.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +43,7 @@ TEST(PreparedSong, TakesTheScriptBesideTheSongOrSaysItCannotBeRead) {
   ASSERT_TRUE(broken.ready(std::chrono::seconds(60)));
   EXPECT_EQ(broken.firstSchedule(), std::nullopt);
   EXPECT_EQ(broken.scriptPath(), folder / "broken.script");
+  EXPECT_EQ(broken.error(), "it ends inside a block");
 
   PreparedSong notes(folder / "notes.ogg");
   ASSERT_TRUE(notes.ready(std::chrono::seconds(60)));
@@ -121,16 +122,22 @@ TEST(PreparedSong, TheWholeSongsScheduleTakesOverFromTheOpeningsAtItsNextSection
   EXPECT_NE(opening, whole.schedule);
 }
 
-TEST(PreparedSong, ASongStuckInOpeningAFileIsLeftToItselfWhenNoLongerWanted) {
+// A FIFO where the song's cache entry belongs is no entry: it is neither waited on nor replaced,
+// and the song gets its analysed beats.
+TEST(PreparedSong, AFifoInTheCacheIsPassedBy) {
   ScratchFolder folder;
   placeSong("song.ogg");
-  // Its cache entry is a FIFO that no one writes to.
   const std::string entry = *cacheFolder() + "/" + *cacheFileName(folder / "song.ogg");
   std::filesystem::create_directories(*cacheFolder());
   std::filesystem::remove(entry);  // an earlier test may have analysed the same song
   ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
-  { PreparedSong song(folder / "song.ogg"); }  // returns, whatever the worker waits for
-  // A writer that comes and goes lets a worker still waiting find an empty entry and end.
+  {
+    PreparedSong song(folder / "song.ogg");
+    EXPECT_TRUE(song.ready(std::chrono::seconds(60)));
+    EXPECT_EQ(song.firstSchedule(), analyseSongFile(folder / "song.ogg").schedule);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(entry));
+  // A writer that comes and goes lets a worker that did wait find an empty entry and end.
   const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
   if (writer >= 0) close(writer);
   std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests

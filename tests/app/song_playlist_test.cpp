@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/program_files.h"
 #include "app/song_playlist.h"
 #include "autoscript/schedule_cache.h"
@@ -61,6 +63,9 @@ TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
   EXPECT_EQ(cached.schedule.at(0).fullVariety, sectionStartMark);
 }
 
+// In a list, a song that cannot be played is told over the picture for a few seconds and the list
+// goes on by itself (a box would hold it up until someone clicks it); a single song keeps the box.
+// Either way one English line on the terminal says why.
 TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
   ScratchFolder folder;
   writeFile("notes.ogg", {'n', 'o', 't', 'e', 's'});
@@ -69,17 +74,24 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
   placeSong("broken.ogg");
   writeFile("broken.script", block(3, {{0, 100, 0, 0}}));  // ends inside its block
   std::filesystem::create_directories("folder.ogg");
+  placeSong("huge.ogg");
+  writeFile("huge.script", {});
+  std::filesystem::resize_file("huge.script", 300 << 20);  // sparse: no room taken
   struct Case {
     const char* name;
     std::vector<std::string> songs;
     std::optional<int> status;
     std::vector<std::string> played;
-    std::vector<std::string> told;  // what the message boxes name
+    std::vector<std::string> told;  // the files named, in order
+    const char* why;                // what the terminal says of the last
   } cases[] = {
-      {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}},
-      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}},
-      {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}},
-      {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}},
+      {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}, "not an audio file"},
+      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}, "not a regular file"},
+      {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}, "it ends inside a block\n"},
+      {"a script too large", {"huge.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"huge.script"}, "it is larger than 256 MiB\n"},
+      {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}, "ends inside a block"},
+      {"a single song", {"notes.ogg"}, 1, {}, {"notes.ogg"}, "not an audio file"},
+      {"a single song with a damaged script", {"broken.ogg"}, 1, {}, {"broken.script"}, "ends inside a block"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,19 +99,37 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     for (const std::string& name : c.songs) songs.push_back(folder / name);
     for (const std::string& name : c.played) played.push_back(folder / name);
     HeadlessRun run(0);
-    run->keyDownAt(5000, vkEscape);
+    run->keyDownAt(20000, vkEscape);
     testing::internal::CaptureStderr();
     EXPECT_EQ(run.run([&] { playSongs(songs); }), c.status);
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_EQ(playedPaths(run.backend()), played);
-    ASSERT_EQ(run->messages().size(), c.told.size());
-    for (size_t k = 0; k < c.told.size(); ++k) {
-      EXPECT_NE(run->messages()[k].text.find("'" + folder / c.told[k] + "'"), std::string::npos)
-          << run->messages()[k].text;
-      EXPECT_EQ(run->messages()[k].caption, "Kalvora");
-    }
     // One English line on the terminal for each.
     EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), static_cast<long>(c.told.size())) << stderrText;
+    EXPECT_NE(stderrText.find(c.why), std::string::npos) << stderrText;
+    if (songs.size() == 1) {
+      ASSERT_EQ(run->messages().size(), c.told.size());
+      for (size_t k = 0; k < c.told.size(); ++k) {
+        EXPECT_NE(run->messages()[k].text.find("'" + folder / c.told[k] + "'"), std::string::npos)
+            << run->messages()[k].text;
+        EXPECT_EQ(run->messages()[k].caption, "Kalvora");
+      }
+      continue;
+    }
+    EXPECT_TRUE(run->messages().empty());
+    // The words are shown over the picture for 4 s each; the picture itself keeps no trace of them.
+    int32_t shownFrom = -1, shownMillis = 0;
+    for (const auto& frame : run->frames()) {
+      const bool noted = frame.picture.at(0, 639) == 0xFF000000u && frame.picture.at(0, 639 - 40) == 0xFF000000u &&
+                         std::count(frame.picture.pixels.end() - 640 * 40, frame.picture.pixels.end(), 0xFFC8C8C8u) > 100;
+      if (noted && shownFrom < 0) shownFrom = frame.time;
+      if (!noted && shownFrom >= 0) {
+        shownMillis += frame.time - shownFrom;
+        shownFrom = -1;
+      }
+    }
+    if (shownFrom >= 0) shownMillis += run->frames().back().time - shownFrom;
+    EXPECT_NEAR(shownMillis, 4000 * static_cast<int32_t>(c.told.size()), 50);
   }
 }
 
@@ -131,7 +161,7 @@ TEST(SongPlaylist, BadSongsAreToldWithTheRealReason) {
 TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingOpened) {
   ScratchFolder folder;
   placeSong("song.ogg");
-  // Its cache entry is a FIFO that no one writes to: reading it waits.
+  // Its cache entry is a FIFO that no one writes to: a start-up that read it would wait.
   const std::string entry = *cacheFolder() + "/" + *cacheFileName(folder / "song.ogg");
   std::filesystem::create_directories(*cacheFolder());
   std::filesystem::remove(entry);  // an earlier test may have analysed the same song
@@ -148,7 +178,7 @@ TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingO
     EXPECT_EQ(run.run([&] { playSongs({folder / "song.ogg"}); }), 0);
     EXPECT_LE(run->clock(), 700 + 100);
   }
-  // The workers left waiting find an empty entry once a writer has come and gone.
+  // Workers that did wait find an empty entry once a writer has come and gone.
   const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
   if (writer >= 0) close(writer);
   std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests

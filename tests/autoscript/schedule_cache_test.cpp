@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,12 +76,45 @@ TEST_F(ScheduleCacheTest, TheFirstRunKeepsTheScheduleAndTheNextReadsIt) {
   EXPECT_EQ(cachedSongSchedule(moved).schedule, marker);
 }
 
-TEST_F(ScheduleCacheTest, ADamagedEntryIsMadeAfresh) {
+// An entry that is damaged, holds what no analysis makes, or is no file at all is passed by and
+// the song analysed again: never trusted, never a crash, never a wait.
+TEST_F(ScheduleCacheTest, AnEntryThatIsDamagedOrNoAnalysisOfOursIsMadeAfresh) {
   const BeatSchedule made = cachedSongSchedule(song_).schedule;
-  for (const std::vector<uint8_t>& damaged : {std::vector<uint8_t>{}, std::vector<uint8_t>{5, 0, 0}}) {
-    writeBytes(entryFor(song_), damaged);
+  const auto record = [](uint8_t variety, int32_t duration, uint8_t painting, uint8_t brush) {
+    return encodeBeatScript({{0, 500, 1, 1}, {variety, duration, painting, brush}});
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } damaged[] = {
+      {"empty", {}},
+      {"cut inside its block", {5, 0, 0}},
+      {"no beats", encodeBeatScript({})},
+      {"a beat of no length", record(0, 0, 1, 1)},
+      {"a beat of negative length", record(0, -500, 1, 1)},
+      {"a beat of 24 days", record(0, INT32_MAX, 1, 1)},
+      {"a painting kind there is none of", record(0, 500, paintingKindCount, 1)},
+      {"a brush there is none of", record(0, 500, 1, noBrush)},
+      {"a full variety no analysis writes", record(7, 500, 1, 1)},
+  };
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.name);
+    writeBytes(entryFor(song_), c.bytes);
     EXPECT_EQ(cachedSongSchedule(song_).schedule, made);
+    EXPECT_EQ(cachedSongSchedule(song_).schedule, made) << "the entry was not made afresh";
     EXPECT_GT(fs::file_size(entryFor(song_)), 4u);
+  }
+  for (const char* kind : {"folder", "FIFO"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(entryFor(song_));
+    if (kind == std::string("folder")) {
+      fs::create_directories(entryFor(song_) + "/inside");
+    } else {
+      ASSERT_EQ(mkfifo(entryFor(song_).c_str(), 0600), 0);
+    }
+    EXPECT_EQ(cachedSongSchedule(song_).schedule, made);
+    EXPECT_FALSE(fs::is_regular_file(entryFor(song_))) << "what stood in the entry's place was replaced";
+    fs::remove_all(entryFor(song_));
   }
 }
 

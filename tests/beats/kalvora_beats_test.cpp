@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +131,8 @@ TEST_F(KalvoraBeatsTest, OutputGoesWhereAsked) {
 
 TEST_F(KalvoraBeatsTest, WrongArgumentsAreOneLineAndStatusTwo) {
   makeSong("in.wav");
+  fs::create_hard_link(dir_ / "in.wav", dir_ / "same.wav");
+  fs::create_symlink("in.wav", dir_ / "link.script");
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"in.wav", "-o"},
@@ -136,6 +140,11 @@ TEST_F(KalvoraBeatsTest, WrongArgumentsAreOneLineAndStatusTwo) {
       {"in.wav", "in.wav"},
       {"in.wav", "-o", "a.script", "-o", "b.script"},
       {"in.wav", "-o", "in.wav"},
+      // The song itself under another name.
+      {"in.wav", "-o", "./in.wav"},
+      {"in.wav", "-o", (dir_ / "in.wav").string()},
+      {"in.wav", "-o", "same.wav"},
+      {"in.wav", "-o", "link.script"},
       {""},
   };
   for (const auto& args : cases) {
@@ -155,8 +164,10 @@ TEST_F(KalvoraBeatsTest, FailuresAreStatusOneAndLeaveNoScript) {
     std::vector<std::string> args;
     const char* mustNotExist;
   };
+  ASSERT_TRUE(writeWav((dir_ / "header-only.wav").string(), {}, 44100));
   const Case cases[] = {
       {{"text.wav"}, "text.script"},
+      {{"header-only.wav"}, "header-only.script"},
       {{"missing.ogg"}, "missing.script"},
       {{"in.wav", "-o", "no/such/folder/x.script"}, "no/such/folder"},
   };
@@ -168,6 +179,28 @@ TEST_F(KalvoraBeatsTest, FailuresAreStatusOneAndLeaveNoScript) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / c.mustNotExist));
   }
+}
+
+// Renaming a script over a folder, a FIFO or a device would replace the node (as root, -o /dev/null
+// would replace the system's): such a place is refused and left as it was.
+TEST_F(KalvoraBeatsTest, AnOutputThatIsNoRegularFileIsRefused) {
+  makeSong("in.wav");
+  fs::create_directories(dir_ / "folder/inside");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  std::vector<std::string> places = {"folder", "fifo"};
+  // A device node of our own, where the test may make one (as root).
+  if (mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) places.push_back("null");
+  for (const std::string& place : places) {
+    SCOPED_TRACE(place);
+    const fs::file_type before = fs::symlink_status(dir_ / place).type();
+    const ProgramRun r = run({"in.wav", "-o", place});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(place), std::string::npos) << r.err;
+    EXPECT_EQ(fs::symlink_status(dir_ / place).type(), before);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1 + static_cast<long>(places.size()))
+      << "a temporary was left";
 }
 
 TEST_F(KalvoraBeatsTest, HelpAndVersionGoToStdout) {

@@ -3,6 +3,10 @@
 # `kalvora --listen` at a sound card's pace. The window paints frames, KALVORA_LIVE_LOG receives
 # one "index,ms" line per beat shown, following the clicks' pace, and holding Escape ends it
 # with status 0.
+# The driver reads a FIFO that pcm_tool fills on a sound card's schedule: left to pace itself
+# (SDL_DISKAUDIODELAY), it sleeps after every buffer and, on a starved machine, falls behind the
+# wall clock for good, further than a real device ever drifts, and the beats it logs then come
+# too close together (a median of 471 ms with the program stopped 300 ms in every 1.5 s).
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -14,9 +18,12 @@ cc -O2 -o "$E2E_TMP/pcm_tool" "$fixtures/pcm_tool.c" -lm || e2e_fail "cannot bui
 "$E2E_TMP/pcm_tool" clicks 60 44100 250 500 >"$E2E_TMP/clicks.raw" || e2e_fail "cannot make the click track"
 
 live_log="$E2E_TMP/live.log"
-# One 441-frame buffer every 10 ms: the file is heard at about real speed.
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$E2E_TMP/clicks.raw" SDL_DISKAUDIOFILE="$E2E_TMP/out.raw" \
-  SDL_DISKAUDIODELAY=10 KALVORA_LIVE_LOG="$live_log"
+mkfifo "$E2E_TMP/clicks.fifo"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$E2E_TMP/clicks.fifo" SDL_DISKAUDIOFILE="$E2E_TMP/out.raw" \
+  SDL_DISKAUDIODELAY=0 KALVORA_LIVE_LOG="$live_log"
+"$E2E_TMP/pcm_tool" pace "$E2E_TMP/clicks.raw" "$E2E_TMP/clicks.fifo" &
+pacer=$!
+trap 'kill "$pacer" 2>/dev/null || true; e2e_cleanup' EXIT
 e2e_start "$E2E_BIN/kalvora" --listen
 window=$(e2e_wait_window Kalvora 30)
 xdotool mousemove --window "$window" 320 320
@@ -30,7 +37,8 @@ until [ -f "$live_log" ] && [ "$(wc -l <"$live_log")" -ge "$want" ]; do
   sleep 0.1
 done
 shot=$(e2e_screenshot "$window" listen_click_track)
-[ "$(convert "$shot" -format '%[fx:maxima]' info:)" != 0 ] || e2e_fail "the window is black after $want beats"
+brightest=$(convert "$shot" -format '%[fx:maxima]' info:) || e2e_fail "cannot read the screenshot $shot"
+awk -v b="$brightest" 'BEGIN { exit !(b > 0) }' || e2e_fail "the window is black after $want beats"
 
 e2e_hold_escape_until_exit "$window" 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"

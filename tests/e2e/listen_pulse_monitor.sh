@@ -7,37 +7,13 @@
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
+source "$(dirname "$E2E_SCRIPT")/pulse_helpers.bash"
 e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
 e2e_start_window_manager
 fixtures="$(dirname "$E2E_SCRIPT")/fixtures"
 
-for tool in pulseaudio pactl paplay; do
-  command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
-
-# The server's socket and state stay in this test's folder.
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=stderr \
-  --load=module-native-protocol-unix \
-  --load="module-null-sink sink_name=speakers sink_properties=device.description=Speakers" \
-  --load="module-null-sink sink_name=phones sink_properties=device.description=Phones" \
-  >"$E2E_TMP/pulse.log" 2>&1 &
-pulse_pid=$!
-player_pid=
-end_all() {
-  [ -z "$player_pid" ] || kill "$player_pid" 2>/dev/null || true
-  kill "$pulse_pid" 2>/dev/null || true
-  wait "$pulse_pid" 2>/dev/null || true
-  e2e_cleanup
-}
-trap end_all EXIT
-deadline=$((SECONDS + 20))
-until pactl info >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || { cat "$E2E_TMP/pulse.log" >&2; e2e_fail "the PulseAudio server did not start"; }
-  sleep 0.1
-done
+e2e_start_pulse speakers:Speakers phones:Phones
 pactl set-default-sink phones
 pactl set-default-source speakers.monitor
 export SDL_AUDIODRIVER=pulseaudio
@@ -75,8 +51,7 @@ source=$(captured_source)
 [ "$source" = phones.monitor ] || e2e_fail "--listen captures $source, not the default output's monitor"
 grep -q "no monitor" "$E2E_TMP/program.err" && e2e_fail "--listen says it found no monitor"
 # What the user hears: clicks played on the default output.
-paplay --raw --format=s16le --rate=44100 --channels=2 --device=phones "$E2E_TMP/clicks.raw" &
-player_pid=$!
+e2e_play_raw phones "$E2E_TMP/clicks.raw"
 deadline=$((SECONDS + 30))
 until [ -f "$live_log" ] && [ "$(wc -l <"$live_log")" -ge 8 ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "only $(cat "$live_log" 2>/dev/null | wc -l) beats logged within 30 s of clicks"
@@ -86,8 +61,8 @@ done
 xdotool mousemove --window "$window" 320 320
 e2e_hold_escape_until_exit "$window" 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
-kill "$player_pid" 2>/dev/null || true
-player_pid=
+kill "$E2E_PLAYER_PID" 2>/dev/null || true
+E2E_PLAYER_PID=
 echo "ok: --listen captured phones.monitor and logged $(wc -l <"$live_log") beats of the clicks played there"
 
 e2e_start "$E2E_BIN/kalvora" --fullscreen --listen "Monitor of Speakers"

@@ -2,6 +2,9 @@
 // each failure, with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,17 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
   writeFile(folder / "broken.ogg", readFile(folder / "song.ogg"));
   writeFile(folder / "broken.script", {1, 0, 0, 0, 0});
   std::filesystem::create_directory(folder / "taken.mp4");
+  // Beside a song, what is no script or no script we read; a song, and a place for the video,
+  // that are no files. None of them is waited on.
+  for (const char* song : {"folder-script.ogg", "fifo-script.ogg", "huge.ogg"}) {
+    writeFile(folder / song, readFile(folder / "song.ogg"));
+  }
+  std::filesystem::create_directory(folder / "folder-script.script");
+  ASSERT_EQ(mkfifo((folder / "fifo-script.script").c_str(), 0600), 0);
+  writeFile(folder / "huge.script", {});
+  std::filesystem::resize_file(folder / "huge.script", 300 << 20);  // sparse: no room taken
+  ASSERT_EQ(mkfifo((folder / "fifo.ogg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((folder / "fifo.mp4").c_str(), 0600), 0);
   const std::vector<std::string> before = folder.names();
 
   struct Case {
@@ -60,6 +74,11 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
            Case{{"--export", out, folder / "broken.ogg"}, 1, "ends inside a block"},
            Case{{"--export", folder / "no/such/folder/out.mp4", song}, 1, "cannot write in"},
            Case{{"--export", folder / "taken.mp4", song}, 1, "is a folder"},
+           Case{{"--export", out, folder / "folder-script.ogg"}, 1, "folder-script.script: it is a folder"},
+           Case{{"--export", out, folder / "fifo-script.ogg"}, 1, "fifo-script.script: it is not a regular file"},
+           Case{{"--export", out, folder / "huge.ogg"}, 1, "huge.script: it is larger than 256 MiB"},
+           Case{{"--export", out, folder / "fifo.ogg"}, 1, "fifo.ogg: not a regular file"},
+           Case{{"--export", folder / "fifo.mp4", song}, 1, "fifo.mp4 exists and is not a regular file"},
        }) {
     SCOPED_TRACE(testing::PrintToString(c.words));
     std::string said;

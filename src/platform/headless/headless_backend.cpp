@@ -55,10 +55,17 @@ bool HeadlessBackend::startCapture(const std::string& device, CaptureSink sink, 
   captureSink_ = std::move(sink);
   captureStart_ = now_;
   captureBlocksDelivered_ = 0;
+  captureLostFrames_ = 0;
   return true;
 }
 
 void HeadlessBackend::stopCapture() { captureSink_ = nullptr; }
+
+bool HeadlessBackend::captureServerAway() {
+  if (!captureSink_ || !captureAway_) return false;
+  const int32_t since = elapsedMillis(captureStart_, now_);
+  return since >= captureAway_->first && since < captureAway_->second;
+}
 
 void HeadlessBackend::deliverDueCapture() {
   const size_t blockSamples = static_cast<size_t>(captureBlockFrames_) * captureChannels;
@@ -75,6 +82,12 @@ void HeadlessBackend::deliverDueCapture() {
       captureBlock_[i] = first + i < samples.size() ? samples[first + i] : 0;
     }
     ++captureBlocksDelivered_;
+    const int32_t since = elapsedMillis(captureStart_, due);
+    if (captureAway_ && since > captureAway_->first && since <= captureAway_->second) {
+      captureLostFrames_ += static_cast<size_t>(captureBlockFrames_);
+      continue;
+    }
+    if (captureLostFrames_ > 0) captureSink_(nullptr, std::exchange(captureLostFrames_, 0), due);
     captureSink_(captureBlock_.data(), static_cast<size_t>(captureBlockFrames_), due);
   }
 }

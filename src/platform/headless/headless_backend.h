@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -88,6 +89,10 @@ class HeadlessBackend : public Backend {
   void captureFrom(std::vector<int16_t> stereo, int framesPerBlock = 441);
   static constexpr const char* headlessCaptureDevice = "Monitor of Headless Output";
   bool capturing() const { return static_cast<bool>(captureSink_); }
+  // The sound server is away from `from` to `to` ms after capture starts: the blocks of that
+  // time never come (captureServerAway() says so meanwhile), and the first block after it comes
+  // with their frames told as lost.
+  void captureServerAwayBetween(int32_t fromMs, int32_t toMs) { captureAway_ = {fromMs, toMs}; }
 
   void advance(int32_t ms);  // moves the clock, delivering due events
   void setTime(int32_t time);
@@ -121,6 +126,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
+  bool captureServerAway() override;
   [[noreturn]] void endProgram(int status) override;
 
  private:
@@ -154,6 +160,8 @@ class HeadlessBackend : public Backend {
   std::vector<int16_t> captureBlock_;
   int32_t captureStart_ = 0;
   int64_t captureBlocksDelivered_ = 0;
+  std::optional<std::pair<int32_t, int32_t>> captureAway_;
+  size_t captureLostFrames_ = 0;  // not yet told
 };
 
 // Installs a headless backend for the duration of a scope, with a fresh input state, and runs

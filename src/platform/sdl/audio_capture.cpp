@@ -79,6 +79,15 @@ bool AudioCapture::start(const std::string& device, CaptureSink sink, std::strin
     chosen = defaultMonitor(names);
   }
 
+  if (driverName() == "pulseaudio") {
+    if (!pulse_.start(chosen, std::move(sink), error)) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    tellNoMonitor(device, chosen);
+    return true;
+  }
+
   SDL_AudioSpec want{};
   want.freq = captureRate;
   want.format = AUDIO_S16SYS;
@@ -101,15 +110,18 @@ bool AudioCapture::start(const std::string& device, CaptureSink sink, std::strin
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  if (device.empty() && chosen.empty()) {
-    // Not what the user hears, most likely a microphone: said, so that a picture that ignores the
-    // music is explained.
-    const bool pipewire = driverName() == "pipewire";
-    std::fprintf(stderr, "%s: no monitor of the default output found; listening to the default capture device%s\n",
-                 programName(), pipewire ? " (SDL_AUDIODRIVER=pulseaudio lists the monitors)" : "");
-  }
+  tellNoMonitor(device, chosen);
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void AudioCapture::tellNoMonitor(const std::string& device, const std::string& chosen) {
+  if (!device.empty() || !chosen.empty()) return;
+  // Not what the user hears, most likely a microphone: said, so that a picture that ignores the
+  // music is explained.
+  const bool pipewire = driverName() == "pipewire";
+  std::fprintf(stderr, "%s: no monitor of the default output found; listening to the default capture device%s\n",
+               programName(), pipewire ? " (SDL_AUDIODRIVER=pulseaudio lists the monitors)" : "");
 }
 
 void AudioCapture::callback(void* self, Uint8* stream, int bytes) {
@@ -122,6 +134,11 @@ void AudioCapture::callback(void* self, Uint8* stream, int bytes) {
 }
 
 void AudioCapture::stop() {
+  if (pulse_.capturing()) {
+    pulse_.stop();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // waits for a running callback
   device_ = 0;

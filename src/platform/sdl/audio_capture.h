@@ -2,12 +2,14 @@
 // Capture through SDL: one capture device at a time, opened as signed 16-bit stereo at
 // captureRate whatever the hardware has (SDL converts), with a 10 ms buffer so that beats are
 // heard soon after they sound. Shares SDL's audio subsystem with the output (SDL counts the users).
+// Where SDL's driver is PulseAudio, SDL names the devices and libpulse captures (pulse_capture.h).
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/capture.h"
+#include "platform/sdl/pulse_capture.h"
 
 class AudioCapture {
  public:
@@ -25,7 +27,9 @@ class AudioCapture {
   bool start(const std::string& device, CaptureSink sink, std::string& error);
   void stop();
 
-  bool capturing() const { return device_ != 0; }
+  bool capturing() const { return device_ != 0 || pulse_.capturing(); }
+  // The sound server went away and is waited for (only where libpulse captures).
+  bool away() const { return pulse_.away(); }
   const SDL_AudioSpec& deviceSpec() const { return spec_; }
 
  private:
@@ -36,8 +40,10 @@ class AudioCapture {
   // The name to open for an empty device name: the default output's monitor, or nullptr for
   // the default capture device.
   static std::string defaultMonitor(const std::vector<std::string>& devices);
+  static void tellNoMonitor(const std::string& device, const std::string& chosen);
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
   CaptureSink sink_;
+  PulseCapture pulse_;
 };

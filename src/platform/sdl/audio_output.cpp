@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/playback_clock.h"
 #include "platform/program_name.h"
 
 namespace {
@@ -85,6 +86,7 @@ void AudioOutput::open(int rate) {
       SDL_UnlockAudioDevice(device_);
     }
   }
+  outputDeviceOpened(deviceName_);
 }
 
 void AudioOutput::takeServerLatency() {

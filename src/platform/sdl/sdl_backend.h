@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
+  bool captureServerAway() override { return capture_.away(); }
   [[noreturn]] void endProgram(int status) override;
 
   // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
