@@ -61,7 +61,8 @@ AudioFormat audioFormatOfFile(const std::string& path, std::string* why) {
   ssize_t n = 0;
   std::string reason;
   if (fstat(fd, &info) != 0) reason = std::strerror(errno);
-  else if (!S_ISREG(info.st_mode)) reason = "not a regular file";
+  else if (S_ISDIR(info.st_mode)) reason = "it is a folder";
+  else if (!S_ISREG(info.st_mode)) reason = "it is not a regular file";
   else if ((n = read(fd, head.data(), head.size())) < 0) reason = std::strerror(errno);
   else if (n == 0) reason = "the file is empty";
   close(fd);

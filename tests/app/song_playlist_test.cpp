@@ -86,7 +86,7 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     const char* why;                // what the terminal says of the last
   } cases[] = {
       {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}, "not an audio file"},
-      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}, "not a regular file"},
+      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}, "it is a folder"},
       {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}, "it ends inside a block\n"},
       {"a script too large", {"huge.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"huge.script"}, "it is larger than 256 MiB\n"},
       {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}, "ends inside a block"},

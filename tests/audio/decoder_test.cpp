@@ -234,6 +234,7 @@ TEST(Decoder, WhyAFileCannotBePlayed) {
   writeFile("empty", {});
   writeFile("junk", badsongs::mp3WithJunk());
   writeFile("mpeg.wav", badsongs::wavSayingMpeg());
+  std::filesystem::create_directory("folder.flac");
   struct Case {
     const char* name;
     const char* reason;
@@ -244,6 +245,7 @@ TEST(Decoder, WhyAFileCannotBePlayed) {
       {"mpeg.wav", "no MP3 audio in the file"},
       {"empty", "the file is empty"},
       {"missing", "No such file or directory"},
+      {"folder.flac", "it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -77,7 +77,7 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
            Case{{"--export", out, folder / "folder-script.ogg"}, 1, "folder-script.script: it is a folder"},
            Case{{"--export", out, folder / "fifo-script.ogg"}, 1, "fifo-script.script: it is not a regular file"},
            Case{{"--export", out, folder / "huge.ogg"}, 1, "huge.script: it is larger than 256 MiB"},
-           Case{{"--export", out, folder / "fifo.ogg"}, 1, "fifo.ogg: not a regular file"},
+           Case{{"--export", out, folder / "fifo.ogg"}, 1, "fifo.ogg: it is not a regular file"},
            Case{{"--export", folder / "fifo.mp4", song}, 1, "fifo.mp4 exists and is not a regular file"},
        }) {
     SCOPED_TRACE(testing::PrintToString(c.words));
