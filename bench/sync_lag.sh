@@ -8,16 +8,20 @@
 # monitor recorded, gaps in the tone counted.
 # With --cores LIST (as taskset takes it, e.g. 0,1) kalvora, ffplay and the load run on those
 # cores only, a two-core machine modelled on a bigger one.
-# Usage: bash bench/sync_lag.sh <bin dir> [--load] [--cores LIST] [--songs N] [--seconds S]
+# With --driver disk the sound goes through SDL's disk driver into a FIFO instead, and
+# sync/disk_clicks.py stamps each click as it is written: the same measurement with no sound
+# server between (ffmpeg records only the screen), and the underruns counted in the files written.
+# Usage: bash bench/sync_lag.sh <bin dir> [--load] [--cores LIST] [--songs N] [--seconds S] [--driver pulseaudio|disk]
 set -euo pipefail
 bin=$(realpath "$1")
 shift
 here=$(dirname "$(realpath "$0")")
-load=0 songs=3 seconds=20 cores=
+load=0 songs=3 seconds=20 cores= driver=pulseaudio
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1 ;;
     --cores) cores=$2; shift ;;
+    --driver) driver=$2; shift ;;
     --songs) songs=$2; shift ;;
     --seconds) seconds=$2; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -25,6 +29,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+case "$driver" in pulseaudio | disk) ;; *) echo "--driver takes pulseaudio or disk" >&2; exit 2 ;; esac
+echo "sound through: $driver"
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
@@ -63,20 +69,38 @@ python3 "$here/sync/click_songs.py" "$work/songs" "$songs" "$seconds" >/dev/null
 list=()
 for k in $(seq 1 "$songs"); do list+=("song$k.wav"); done
 
-# Screen and sound in one process: a patch in the middle of the screen grabbed every 4 ms.
-ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -framerate 250 -video_size 8x8 -i "$display+316,316" \
-  -thread_queue_size 4096 -f pulse -fragment_size 1024 -i speakers.monitor \
-  -map 0:v -c:v rawvideo -pix_fmt gray -fps_mode passthrough -map 1:a -c:a pcm_s16le -copyts \
-  "$work/recording.nut" </dev/null >"$work/ffmpeg.log" 2>&1 &
+# Screen and sound in one process: a patch in the middle of the screen grabbed every 4 ms (the
+# pointer left out: Xvfb's cursor sits in the middle of the screen).
+grab=(-thread_queue_size 4096 -f x11grab -draw_mouse 0 -framerate 250 -video_size 8x8 -i "$display+316,316")
+if [ "$driver" = pulseaudio ]; then
+  ffmpeg -v error -y "${grab[@]}" -thread_queue_size 4096 -f pulse -fragment_size 1024 -i speakers.monitor \
+    -map 0:v -c:v rawvideo -pix_fmt gray -fps_mode passthrough -map 1:a -c:a pcm_s16le -copyts \
+    "$work/recording.nut" </dev/null >"$work/ffmpeg.log" 2>&1 &
+else
+  ffmpeg -v error -y "${grab[@]}" -map 0:v -c:v rawvideo -pix_fmt gray -fps_mode passthrough -copyts \
+    "$work/recording.nut" </dev/null >"$work/ffmpeg.log" 2>&1 &
+fi
 recorder=$!
 pids+=($recorder)
 until [ -s "$work/recording.nut" ]; do sleep 0.05; done
 sleep 3  # both inputs running, and the sound's time stamps settled (see sync/match_marks.py)
-# The recording's own offset: flashes and clicks made together, before the songs.
-python3 "$here/sync/calibrate.py"
-sleep 1
+matching=()
+player_env=(SDL_AUDIODRIVER=pulseaudio)
+if [ "$driver" = pulseaudio ]; then
+  # A check of the recording: flashes and clicks made together by one process, before the songs.
+  python3 "$here/sync/calibrate.py"
+  sleep 1
+  matching=(--calibrated)
+else
+  mkfifo "$work/output.fifo"
+  python3 "$here/sync/disk_clicks.py" "$work/output.fifo" 44100 2 >"$work/clicks.txt" &
+  reader=$!
+  pids+=($reader)
+  player_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/output.fifo")
+  matching=(--clicks "$work/clicks.txt")
+fi
 
-(cd "$work/songs" && KALVORA_SYNC_MARK=1 SDL_AUDIODRIVER=pulseaudio KALVORA_AUDIO_LATENCY=1 \
+(cd "$work/songs" && exec env KALVORA_SYNC_MARK=1 "${player_env[@]}" KALVORA_AUDIO_LATENCY=1 \
   "${pinned[@]}" "$bin/kalvora" "${list[@]}" >"$work/kalvora.out" 2>"$work/kalvora.err") &
 player=$!
 pids+=($player)
@@ -84,9 +108,11 @@ pids+=($player)
 total=$(python3 -c "import wave,glob; print(sum(wave.open(f).getnframes()/44100 for f in glob.glob('$work/songs/*.wav')))")
 sleep "$(python3 -c "print($total + 3)")"
 kill "$player" 2>/dev/null || true
+wait "$player" 2>/dev/null || true
 kill -INT "$recorder"
 wait "$recorder" 2>/dev/null || true
-python3 "$here/sync/match_marks.py" --calibrated "$work/recording.nut"
+[ "$driver" = pulseaudio ] || wait "$reader" 2>/dev/null || true  # the FIFO's end: its clicks are written
+python3 "$here/sync/match_marks.py" "${matching[@]}" "$work/recording.nut"
 [ -z "${SYNC_KEEP:-}" ] || cp "$work/recording.nut" "$SYNC_KEEP"
 grep -i -e "frames that waited" -e "by the sound server" "$work/kalvora.err" | tail -4 || true
 
@@ -111,14 +137,19 @@ print(f"{gaps} gaps ({silent / 44.1:.0f} ms of silence) in {secs:.1f} s: {gaps /
 PY
 }
 for player in kalvora ffplay; do
-  parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=2 >"$work/$player.raw" &
-  rec=$!
-  if [ "$player" = kalvora ]; then
-    (cd "$work" && SDL_AUDIODRIVER=pulseaudio timeout $((${seconds%.*} + 4)) "${pinned[@]}" "$bin/kalvora" tone.flac >/dev/null 2>&1) || true
+  if [ "$driver" = pulseaudio ]; then
+    parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=2 >"$work/$player.raw" &
+    rec=$!
+    sound=(SDL_AUDIODRIVER=pulseaudio)
   else
-    SDL_AUDIODRIVER=pulseaudio timeout $((${seconds%.*} + 4)) "${pinned[@]}" ffplay -v error -nodisp -autoexit "$work/tone.flac" >/dev/null 2>&1 || true
+    sound=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$player.raw")
   fi
-  kill "$rec"; wait "$rec" 2>/dev/null || true
+  if [ "$player" = kalvora ]; then
+    (cd "$work" && env "${sound[@]}" timeout $((${seconds%.*} + 4)) "${pinned[@]}" "$bin/kalvora" tone.flac >/dev/null 2>&1) || true
+  else
+    env "${sound[@]}" timeout $((${seconds%.*} + 4)) "${pinned[@]}" ffplay -v error -nodisp -autoexit "$work/tone.flac" >/dev/null 2>&1 || true
+  fi
+  if [ "$driver" = pulseaudio ]; then kill "$rec"; wait "$rec" 2>/dev/null || true; fi
   printf '%s: ' "$player"
   count_gaps "$work/$player.raw"
 done

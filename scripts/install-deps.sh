@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
   libtag1-dev libmpg123-dev
+  dbus-daemon playerctl
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # Another package manager at work (an unattended upgrade, a software centre) holds apt's locks

@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
   if (kind == ProgramKind::recorder) {
     program = [&] { recordAndPlay(list.songs.empty() ? std::string() : list.songs.front()); };
   } else if (!list.songs.empty()) {
-    program = [&] { playSongs(list.songs); };
+    PlaylistOptions playlist;
+    playlist.showNames = !options.noTitle;
+    if (options.stay) playlist.end = PlaylistOptions::End::stay;
+    if (options.repeat) playlist.end = PlaylistOptions::End::repeat;
+    program = [&, playlist] { playSongs(list.songs, playlist); };
   }
   // The picture keeps the user's offset for the output the music plays on, found once it opens.
   const std::optional<int32_t> offset = options.offsetGiven ? std::optional<int32_t>(options.offsetMs) : std::nullopt;

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Matches each click heard to the white frame shown for it, in one recording of screen and sound.
 
-Usage: match_marks.py [--calibrated] RECORDING.nut
-With --calibrated, the first group of clicks is calibrate.py's flashes, reported as such: their
-lag is the recording's own, which the songs' lags are also shown less of.
+Usage: match_marks.py [--calibrated] [--clicks CLICKS] RECORDING.nut
+With --clicks, the clicks' onsets are read from CLICKS (one wall clock time a line, as
+disk_clicks.py writes them for SDL's disk driver) and the recording need hold only the screen.
+With --calibrated, the first group of clicks is calibrate.py's flashes, reported as a check of the
+recording: a flash and a click made together by one process, the click through pacat's own small
+latency (some 5 to 25 ms, growing where pacat runs short), so they land a little after their flash.
+The songs' lags are not corrected by it: the recording's two clocks agree once the sound's stamps
+have settled (audio_clock below), and the calibration's own path is not known to better than that.
 The recording holds a small patch of the screen (gray, grabbed far faster than frames are shown)
 and the sound output's monitor, both stamped with the wall clock as they were taken. A white
 frame's onset is the first grab of a run of white ones; a click's onset is its first loud sample
@@ -127,14 +132,18 @@ def percentile(values, p):
 
 
 def main():
-    calibrated = sys.argv[1] == "--calibrated"
-    path = sys.argv[-1]
+    args = sys.argv[1:]
+    calibrated = "--calibrated" in args
+    path = args[-1]
     whites, grabs = white_onsets(path)
-    clicks, seconds = click_onsets(path)
+    if "--clicks" in args:
+        clicks = [float(line) for line in open(args[args.index("--clicks") + 1]) if line.strip()]
+        seconds = clicks[-1] - clicks[0] if clicks else 0.0
+    else:
+        clicks, seconds = click_onsets(path)
     print(f"recording: {seconds:.1f} s of sound, {grabs} screen grabs, {len(clicks)} clicks, {len(whites)} white frames")
     medians = []
     groups = songs_of(clicks)
-    own = 0.0
     for k, song in enumerate(groups, 0 if calibrated else 1):
         lags = []
         times = []
@@ -154,13 +163,10 @@ def main():
         median = statistics.median(lags)
         p95 = percentile([abs(l - median) for l in lags], 95)
         name = "calibration" if k == 0 else f"song {k}"
-        corrected = f" ({median - own:.1f} ms less the recording's own)" if calibrated and k > 0 else ""
-        print(f"{name}: {len(lags)}/{len(song)} clicks matched, lag median {median:.1f} ms{corrected}, "
+        print(f"{name}: {len(lags)}/{len(song)} clicks matched, lag median {median:.1f} ms, "
               f"p95 residual {p95:.1f} ms, drift {fit_drift(times, lags):.1f} ms, "
               f"min {min(lags):.1f}, max {max(lags):.1f}")
-        if k == 0:
-            own = median
-        else:
+        if k > 0:
             medians.append(median)
     if len(medians) > 1:
         spread = max(abs(m - medians[0]) for m in medians[1:])

@@ -101,6 +101,7 @@ void Animator::animateBeat(const BeatRecord& beat, int32_t beatStart) {
   if (!beginBeat(beat, beatStart)) return;
   for (;;) {
     checkQuit();
+    if (beforeFrame && !beforeFrame()) return;
     if (!drawFrame(clock_())) return;
     presentFrame();
     ++framesShown_;

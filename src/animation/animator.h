@@ -57,6 +57,9 @@ class Animator : public BeatPainter {
   void showEmptyFrame();
 
   int framesShown() const { return framesShown_; }
+  // The current beat's start on the clock and its duration.
+  int32_t beatStart() const { return beatStart_; }
+  float beatDuration() const { return duration_; }
   const TimerPtr& frameTimer() const { return frameTimer_; }
   const AnimationLooks& looks() const { return *looks_; }
   int32_t veilIndex() const { return veilIndex_; }
@@ -66,6 +69,9 @@ class Animator : public BeatPainter {
   void setVeilIndex(int32_t veilIndex) { veilIndex_ = veilIndex; }
   void setHue(HueState hue) { hue_ = hue; }
 
+  // Asked before every frame of animateBeat, after Escape and a close request: false ends the
+  // beat at once (the song was sought or left). It may wait (a pause).
+  std::function<bool()> beforeFrame;
   // Told of every frame a beat draws, with its progress t, before its veil.
   std::function<void(float t)> onFrame;
   // Told of every brush copy drawn.

@@ -42,7 +42,9 @@ SoundPtr loadMusicFor(const std::string& scriptPath) {
 }
 }  // namespace
 
-BeatSchedule loadBeatScript(std::string scriptPath) {
+BeatSchedule loadBeatScript(std::string scriptPath) { return loadScriptAndMusic(std::move(scriptPath)).schedule; }
+
+LoadedScript loadScriptAndMusic(std::string scriptPath) {
   if (scriptPath.empty()) {
     scriptPath = requestFile("Skript laden", "Musik-Skriptdatei:script", false, "media/");
     if (scriptPath.empty()) endProgram();
@@ -62,6 +64,6 @@ BeatSchedule loadBeatScript(std::string scriptPath) {
       endWithReadError();
   }
   // The music starts only now that the whole file is read, together with the first beat.
-  playSound(sound);
-  return std::move(script.schedule);
+  const ChannelId channel = playSound(sound);
+  return {std::move(script.schedule), std::move(sound), channel};
 }

@@ -79,6 +79,12 @@ Rows playerRows(CommandLine& c) {
        }},
       {"list-devices", 0, Takes::nothing, nullptr, "list the capture devices for --listen and exit",
        setFlag(c.listDevices)},
+      {"no-title", 0, Takes::nothing, nullptr, "do not show each song's name over the picture at its start",
+       setFlag(c.noTitle)},
+      {"stay", 0, Takes::nothing, nullptr,
+       "keep the window open after the last song (it closes 2 s after\nthe last song's music by default)",
+       setFlag(c.stay)},
+      {"repeat", 0, Takes::nothing, nullptr, "play the songs again from the first after the last", setFlag(c.repeat)},
       {"offset", 0, Takes::value, "MS",
        "show each beat MS ms later (negative: earlier), -2000 to 2000,\n"
        "for speakers that sound late (Bluetooth); with songs it is\n"
@@ -135,8 +141,11 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
   if (options.help || options.version) return parsed;
 
   if (read.has("export")) {
-    for (const char* other : {"fullscreen", "listen", "list-devices", "offset"}) {
-      if (read.has(other)) return fail("option '--" + std::string(other) + "' does not go with --export");
+    // A video is made without a window, a device or a list: the player's own options are refused.
+    for (const std::string& given : read.given) {
+      if (given == "fullscreen" || among(playerRows(options), given)) {
+        return fail("option '--" + given + "' does not go with --export");
+      }
     }
     if (options.songs.size() > 1) return fail("more than one song given: " + options.songs[1]);
     if (!options.songs.empty()) exporting.song = options.songs.front();
@@ -153,6 +162,7 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
   if (options.listen && !options.songs.empty()) {
     return fail("--listen paints what a device hears and plays no songs ('" + options.songs.front() + "')");
   }
+  if (options.stay && options.repeat) return fail("options '--stay' and '--repeat' exclude each other");
   return parsed;
 }
 
@@ -198,6 +208,19 @@ std::string helpText(ProgramKind kind) {
   CommandLine unused;
   ExportOptions unusedExport;
   text += optionHelp(table(kind, unused, unusedExport));
+  if (kind == ProgramKind::player) {
+    text +=
+        "\n"
+        "Keys while songs play:\n"
+        "  Space                 pause and resume, sound and picture together\n"
+        "  Left, Right           seek 10 s back or on\n"
+        "  Page Up, p            the previous song (the first one starts again)\n"
+        "  Page Down, n          the next song\n"
+        "  +, -                  volume up or down by 10 %\n"
+        "  m                     mute, and back\n"
+        "  i                     show the song's name again\n"
+        "  F11, double click     full screen, and back\n";
+  }
   text +=
       "\n"
       "Hold Escape or close the window to quit.\n";

@@ -28,6 +28,9 @@ struct CommandLine {
   bool listDevices = false;
   int32_t offsetMs = 0;      // beats shown that much later
   bool offsetGiven = false;  // with songs, offsetMs is remembered for the output device
+  bool noTitle = false;      // no song's name over the picture
+  bool stay = false;         // after the last song: the idle loop, not the window closed
+  bool repeat = false;       // after the last song: the list again
   std::vector<std::string> songs;       // as given: files or folders
   std::optional<ExportOptions> exportTo;  // set: render a video file instead of playing
 };

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "files/atomic_file.h"
 #include "files/regular_file.h"
+#include "files/user_folder.h"
 
 namespace {
 constexpr int32_t largestOffsetMs = 2000;
@@ -47,12 +47,9 @@ std::string formatOutputOffsets(const OutputOffsets& offsets) {
 }
 
 std::optional<std::string> outputOffsetsPath() {
-  // A relative XDG_CONFIG_HOME counts as unset, as the specification of those folders asks.
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalvora/output-offsets";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.config/kalvora/output-offsets";
-  return std::nullopt;
+  const std::optional<std::string> folder = userFolder("XDG_CONFIG_HOME", ".config");
+  if (!folder) return std::nullopt;
+  return *folder + "/output-offsets";
 }
 
 int32_t chooseOutputOffset(const std::string& device, std::optional<int32_t> given) {

@@ -3,6 +3,8 @@
 #include "animation/animator.h"
 #include "player/beat_player.h"
 #include "app/beat_script.h"
+#include "app/controlled_play.h"
+#include "app/player_controls.h"
 #include "images/screen.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -61,6 +63,23 @@ void idleLoop(const TimerPtr& frameTimer) {
 
 void runProgram() {
   Animator animator = startUp();
-  playBeats(animator);
-  idleLoop(animator.frameTimer());
+  // The player's keys work on the bundled song too; the described program reads none of them,
+  // so without them it runs exactly as before.
+  PlayerControls controls(animator.frameTimer(), false);
+  const ControlsOnFrames onFrames(animator, controls);
+  LoadedScript loaded = loadScriptAndMusic(defaultScriptPath);
+  controls.startSong(loaded.channel, loaded.sound);
+  BeatPlayer player(std::move(loaded.schedule));
+  player.setMoves(movesOf(controls));
+  const int framesBefore = animator.framesShown();
+  player.playBeats(animator);
+  if (animator.framesShown() == framesBefore) animator.showEmptyFrame();
+  // The idle loop, where a seek back into the beats plays them on from there.
+  for (;;) {
+    waitTimer(animator.frameTimer());
+    if (keyDown(vkEscape)) return;
+    if (closeRequested()) return;
+    controls.poll();
+    if (controls.takeSeek()) player.playOn(animator);
+  }
 }

@@ -7,7 +7,12 @@
 #include <optional>
 
 #include "animation/animator.h"
-#include "player/beat_player.h"
+#include "app/controlled_play.h"
+#include "app/media_bridge.h"
+#include "app/player_controls.h"
+#include "app/song_name_overlay.h"
+#include "app/song_paths.h"
+#include "app/song_title.h"
 #include "app/prepared_song.h"
 #include "app/program.h"
 #include "app/unplayable_song.h"
@@ -16,6 +21,8 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/startup_log.h"
+#include "platform/window.h"
+#include "player/beat_player.h"
 
 namespace {
 // Waits until the song is ready to start; Escape or a close request end the program meanwhile,
@@ -34,15 +41,33 @@ void tellDamagedScript(const std::string& scriptPath, const std::string& why, Te
   tellInWindow("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", how);
 }
 
-// Waits, keeping the last picture, until the music has ended; Escape or a close request end the
-// program as in the idle loop.
-void waitForMusicEnd(ChannelId channel, const TimerPtr& frameTimer, const std::function<void()>& meanwhile) {
-  while (!channelFinished(channel)) {
-    meanwhile();
-    waitTimer(frameTimer);
-    if (keyDown(vkEscape)) endProgram();
-    if (closeRequested()) endProgram();
+// The songs in what was dropped on the window since the last look (a folder stands for the audio
+// files in it); what holds none is said on stderr.
+std::vector<std::string> takeDroppedSongs() {
+  std::vector<std::string> songs;
+  for (const std::string& path : droppedFiles()) {
+    const SongList found = resolveSongs({path});
+    if (!found.error.empty()) {
+      std::fprintf(stderr, "kalvora: %s\n", found.error.c_str());
+      std::fflush(stderr);
+    }
+    songs.insert(songs.end(), found.songs.begin(), found.songs.end());
   }
+  return songs;
+}
+
+// After the last song the window keeps its last picture for `ms` (with none, until Escape or a
+// close request); returns the songs dropped on it meanwhile, which play next.
+std::vector<std::string> waitAfterList(std::optional<int32_t> ms, const TimerPtr& frameTimer) {
+  const int32_t from = millisecs();
+  while (!ms || elapsedMillis(from, millisecs()) < *ms) {
+    waitTimer(frameTimer);
+    if (keyDown(vkEscape)) return {};
+    if (closeRequested()) return {};
+    std::vector<std::string> dropped = takeDroppedSongs();
+    if (!dropped.empty()) return dropped;
+  }
+  return {};
 }
 
 // The song's beats as the animation paints them until a song found damaged partway has broken
@@ -65,24 +90,56 @@ class UpToTheDamage : public BeatPainter {
   ChannelId channel_;
 };
 
-// Plays the song, or tells why not (as `how` says); false when it could not be played. `meanwhile`
-// is called before every beat and while the music rings out.
-bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool last, Telling how,
-              const std::function<void()>& meanwhile) {
+enum class SongOutcome { unplayable, ended, next, previous };
+
+// Takes the overlay away when the list is over, also when the program ends from inside it.
+struct OverlayUntilReturn {
+  ~OverlayUntilReturn() { setFrameOverlay(nullptr); }
+};
+
+// What every song is played with.
+struct Shell {
+  Animator& animator;
+  PlayerControls& controls;
+  SongNameOverlay& names;
+  MediaBridge& media;
+  const PlaylistOptions& options;
+};
+
+// The song named in the title bar, and over the picture unless the options say not.
+void nameSong(Shell& shell, const std::string& path) {
+  const SongTags tags = readSongTags(path);
+  setWindowCaption(songWindowTitle(tags));
+  shell.media.songStarting(tags, path);
+  if (shell.options.showNames) {
+    shell.names.show(tags, millisecs());
+  } else {
+    shell.names.setSong(tags);
+  }
+}
+
+// Plays the song under the controls, or tells why not (as `how` says). `meanwhile` is called
+// before every beat and while the music plays on after them.
+SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, Telling how,
+                     const std::function<void()>& meanwhile) {
+  Animator& animator = shell.animator;
+  PlayerControls& controls = shell.controls;
   waitUntilReady(song);
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
   if (!sound) {
     tellUnplayable(song.path(), song.error(), how);
-    return false;
+    return SongOutcome::unplayable;
   }
   std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
     tellDamagedScript(song.scriptPath(), song.error(), how);
-    return false;
+    return SongOutcome::unplayable;
   }
   const ChannelId channel = playSound(sound);
   noteStartupMoment("music-started");
+  nameSong(shell, song.path());
+  controls.startSong(channel, sound);
   UpToTheDamage painter(animator, *sound, channel);
   BeatPlayer player(std::move(*schedule));
   // The whole song's schedule, when it comes while the song plays, takes over at its next section.
@@ -90,35 +147,91 @@ bool playSong(Animator& animator, PreparedSong& song, bool carryPicture, bool la
     meanwhile();
     return song.takeOver(next, playing);
   });
+  player.setMoves(movesOf(controls));
   player.playBeats(painter, carryPicture);
-  if (sound->stream && sound->stream->damaged()) {
-    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
-    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage", how);
-  } else if (!last) {
-    waitForMusicEnd(channel, animator.frameTimer(), meanwhile);
+  playOutMusic(player, painter, controls, channel, animator.frameTimer(), meanwhile);
+  const PlayerControls::Leave leave = controls.leaving();
+  controls.endSong();
+  if (leave != PlayerControls::Leave::no) {
+    stopChannel(channel);
+    return leave == PlayerControls::Leave::next ? SongOutcome::next : SongOutcome::previous;
   }
-  return true;
+  if (sound->stream && sound->stream->damaged()) {
+    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage", how);
+  }
+  return SongOutcome::ended;
 }
 }  // namespace
 
-void playSongs(const std::vector<std::string>& songs) {
+void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options) {
+  std::vector<std::string> list = songs;
   // The first song is made ready while start-up makes the images.
-  std::unique_ptr<PreparedSong> next = songs.empty() ? nullptr : std::make_unique<PreparedSong>(songs.front());
+  std::unique_ptr<PreparedSong> next = list.empty() ? nullptr : std::make_unique<PreparedSong>(list.front());
+  size_t nextIndex = 0;
   Animator animator = startUp();
+  PlayerControls controls(animator.frameTimer(), true);
+  const ControlsOnFrames onFrames(animator, controls);
+  SongNameOverlay names;
+  setFrameOverlay([&names](Canvas& frame) { names.draw(frame, millisecs()); });
+  const OverlayUntilReturn overlayGoes;
+  controls.onShowName = [&names] { names.showAgain(millisecs()); };
+  MediaBridge media(controls);
+  Shell shell{animator, controls, names, media, options};
+  size_t k = 0;
+  // Songs dropped on the window while one plays come right after it, in the order they came.
+  size_t dropsGoTo = 1;
+  controls.meanwhile = [&] {
+    media.takeRequests();
+    const std::vector<std::string> dropped = takeDroppedSongs();
+    if (dropped.empty()) return;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(dropsGoTo), dropped.begin(), dropped.end());
+    dropsGoTo += dropped.size();
+    next.reset();  // made ready for the song that followed before
+  };
+  if (options.watch) options.watch(animator);
   bool anyPlayed = false;
-  for (size_t k = 0; k < songs.size(); ++k) {
-    std::unique_ptr<PreparedSong> current = std::move(next);
-    // The next song is opened and analysed once this one's work is done, so that the two do not
-    // share the processor.
-    const auto prepareNext = [&] {
-      if (!next && k + 1 < songs.size() && current->finished()) next = std::make_unique<PreparedSong>(songs[k + 1]);
-    };
-    // A message box would hold the list up; a single song keeps it.
-    const Telling how = songs.size() > 1 ? Telling::overPicture : Telling::box;
-    if (playSong(animator, *current, anyPlayed, k + 1 == songs.size(), how, prepareNext)) anyPlayed = true;
-    current.reset();
-    if (!next && k + 1 < songs.size()) next = std::make_unique<PreparedSong>(songs[k + 1]);
+  bool anyPlayedThisRound = false;
+  for (;;) {
+    while (k < list.size()) {
+      std::unique_ptr<PreparedSong> current =
+          next && nextIndex == k ? std::move(next) : std::make_unique<PreparedSong>(list[k]);
+      next.reset();
+      dropsGoTo = k + 1;
+      // The next song is opened and analysed once this one's work is done, so that the two do not
+      // share the processor.
+      const auto prepareNext = [&] {
+        const bool hasFollowing = k + 1 < list.size() || options.end == PlaylistOptions::End::repeat;
+        if (!next && hasFollowing && current->finished()) {
+          nextIndex = k + 1 < list.size() ? k + 1 : 0;
+          next = std::make_unique<PreparedSong>(list[nextIndex]);
+        }
+      };
+      // A message box would hold the list up; a single song keeps it.
+      const Telling how = list.size() > 1 ? Telling::overPicture : Telling::box;
+      const SongOutcome outcome = playSong(shell, *current, anyPlayed, how, prepareNext);
+      if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
+      current.reset();
+      if (outcome == SongOutcome::previous) {
+        // The first song of the list starts again.
+        k = k > 0 ? k - 1 : 0;
+        continue;
+      }
+      ++k;
+      if (k == list.size() && options.end == PlaylistOptions::End::repeat && anyPlayedThisRound) {
+        k = 0;
+        anyPlayedThisRound = false;
+      }
+      if (!next && k < list.size()) {
+        next = std::make_unique<PreparedSong>(list[k]);
+        nextIndex = k;
+      }
+    }
+    if (!anyPlayed) endProgramWithStatus(1);
+    media.show();
+    // The window closes a moment after the last song's music, so that it does not cut it off.
+    const std::vector<std::string> dropped = waitAfterList(
+        options.end == PlaylistOptions::End::stay ? std::nullopt : std::optional<int32_t>(2000), animator.frameTimer());
+    if (dropped.empty()) return;
+    list.insert(list.end(), dropped.begin(), dropped.end());
   }
-  if (!anyPlayed) endProgramWithStatus(1);
-  idleLoop(animator.frameTimer());
 }

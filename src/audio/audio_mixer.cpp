@@ -16,7 +16,7 @@ ChannelId AudioMixer::start(const SoundPtr& sound, bool paused, uint64_t request
   }
   uint64_t step = (static_cast<uint64_t>(sound->rate) << 32) / static_cast<uint64_t>(rate_);
   active_.push_back({id, sound, 0, 0, std::max<uint64_t>(step, 1), requestedAt, paused, false, false,
-                     std::make_shared<std::array<Stretch, stretchCount>>(), 0, 0});
+                     std::make_shared<std::array<Stretch, stretchCount>>(), 0, 0, 0, 0});
   return id;
 }
 
@@ -29,6 +29,51 @@ bool AudioMixer::resume(ChannelId channel, uint64_t requestedAt) {
     }
   }
   return false;
+}
+
+bool AudioMixer::pause(ChannelId channel) {
+  for (Channel& c : active_) {
+    if (c.id == channel && !c.paused && !c.done) {
+      c.paused = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint64_t AudioMixer::seek(ChannelId channel, double ms) {
+  for (Channel& c : active_) {
+    if (c.id != channel || c.done) continue;
+    const int64_t length = c.sound->lengthFrames();
+    double frame = std::max(ms, 0.0) * c.sound->rate / 1000.0;
+    if (length >= 0) frame = std::min(frame, static_cast<double>(length));
+    const auto target = static_cast<uint64_t>(frame);
+    if (c.sound->stream) {
+      c.seeksAsked = c.sound->stream->seek(target);
+    } else {
+      c.consumed = target;
+      c.position = 0;
+      c.seek = ++c.seeksAsked;
+    }
+    return c.seeksAsked;
+  }
+  return 0;
+}
+
+bool AudioMixer::followSeek(Channel& c) {
+  StreamSource* stream = c.sound->stream.get();
+  if (stream == nullptr) return true;
+  uint64_t frame = 0, number = 0;
+  if (stream->takeSeek(frame, number)) {
+    c.consumed = frame;
+    c.position = 0;
+    c.seek = number;
+  }
+  return !stream->seekPending();
+}
+
+void AudioMixer::setVolume(double volume) {
+  volume_ = static_cast<int64_t>(std::clamp(volume, 0.0, 1.0) * 65536.0 + 0.5);
 }
 
 void AudioMixer::stop(ChannelId channel) {
@@ -73,7 +118,7 @@ AudioMixer::Hearing AudioMixer::heardAt(ChannelId channel, uint64_t deviceFrame)
                         (length == 0 ? 0.0
                                      : static_cast<double>(found->sourceEnd - found->sourceStart) *
                                            static_cast<double>(into) / static_cast<double>(length));
-  return {source / 4294967296.0 * 1000.0 / c->sound->rate + silenceAfterMs, over};
+  return {source / 4294967296.0 * 1000.0 / c->sound->rate + silenceAfterMs, over, found->seek};
 }
 
 void AudioMixer::remember(Channel& c, uint64_t sourceStart, int frames) {
@@ -81,14 +126,14 @@ void AudioMixer::remember(Channel& c, uint64_t sourceStart, int frames) {
   auto& ring = *c.stretches;
   if (c.stretchesKept > 0) {
     Stretch& last = ring[(c.stretchesKept - 1) % stretchCount];
-    if (last.deviceEnd == deviceFrames_ && last.sourceEnd == sourceStart) {  // runs on unbroken
+    if (last.deviceEnd == deviceFrames_ && last.sourceEnd == sourceStart && last.seek == c.seek) {  // runs on unbroken
       last.deviceEnd += static_cast<uint64_t>(frames);
       last.sourceEnd = sourceEnd;
       return;
     }
   }
   ring[c.stretchesKept % stretchCount] = {deviceFrames_, deviceFrames_ + static_cast<uint64_t>(frames), sourceStart,
-                                          sourceEnd};
+                                          sourceEnd, c.seek};
   ++c.stretchesKept;
 }
 
@@ -158,7 +203,10 @@ void AudioMixer::mix(int16_t* out, int frames) {
   // Sums in 32 bits and clips once, so that channels cancelling each other never clip on the way.
   sum_.assign(static_cast<size_t>(frames) * 2, 0);  // keeps its capacity: no allocation after the first call
   for (Channel& c : active_) {
-    if (c.paused || c.done) continue;
+    if (c.done) continue;
+    // A paused channel takes its seek too, so that its decoder can fill the ring meanwhile.
+    const bool there = followSeek(c);
+    if (c.paused || !there) continue;
     if (!c.sounded) {
       c.sounded = true;
       if (onFirstFrames) onFirstFrames(c.id, c.requestedAt);
@@ -169,7 +217,9 @@ void AudioMixer::mix(int16_t* out, int frames) {
     if (c.done) c.doneAtDevice = deviceFrames_ + static_cast<uint64_t>(carried);
   }
   deviceFrames_ += static_cast<uint64_t>(frames);
-  auto clip = [](int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+  auto clip = [this](int32_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>((static_cast<int64_t>(v) * volume_) >> 16, -32768, 32767));
+  };
   for (int f = 0; f < frames; ++f) {
     int16_t* frame = out + static_cast<size_t>(f) * channels_;
     int32_t left = sum_[2 * f], right = sum_[2 * f + 1];

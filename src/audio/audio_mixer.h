@@ -26,8 +26,19 @@ class AudioMixer {
   ChannelId start(const SoundPtr& sound, bool paused, uint64_t requestedAt = 0);
   // Starts a paused channel; false for a channel that does not exist or is not paused.
   bool resume(ChannelId channel, uint64_t requestedAt = 0);
+  // Holds a playing channel where it is; resume goes on from there. False for a channel that
+  // does not exist, is paused already or is over.
+  bool pause(ChannelId channel);
+  // The channel plays from `ms` into its sound on (clamped to its length). Returns the seek's
+  // number, counting from 1 for each channel, which Hearing names once the new place is heard;
+  // 0 for a channel that does not exist or is over. A streamed sound holds silent (as when its
+  // decoder falls behind) until its decoding thread has gone there: the caller never waits.
+  uint64_t seek(ChannelId channel, double ms);
   // Silences a channel for good.
   void stop(ChannelId channel);
+  // The gain of the whole mix, 0 (silent) to 1 (as the sounds are).
+  void setVolume(double volume);
+  double volume() const { return volume_ / 65536.0; }
   // Fills frames interleaved device frames, silence where nothing plays.
   void mix(int16_t* out, int frames);
 
@@ -37,6 +48,7 @@ class AudioMixer {
     // end and the device's time since.
     double ms;
     bool over;  // its last frame came before, or it was stopped (ms -1 for one that never existed)
+    uint64_t seek = 0;  // the number of the seek whose sound this is (0: from before any seek)
   };
   Hearing heardAt(ChannelId channel, uint64_t deviceFrame) const;
   // Device frames mixed so far.
@@ -55,6 +67,7 @@ class AudioMixer {
   // sourceEnd), both ends counted from the sound's start in 32.32 fixed point.
   struct Stretch {
     uint64_t deviceStart, deviceEnd, sourceStart, sourceEnd;
+    uint64_t seek;  // the seek it was played after
   };
   // Enough stretches to look back over a second of output even if every mix were cut short.
   static constexpr size_t stretchCount = 128;
@@ -71,7 +84,11 @@ class AudioMixer {
     std::shared_ptr<std::array<Stretch, stretchCount>> stretches;  // a ring, made on the caller's thread
     size_t stretchesKept;  // how many stretches were written, all told
     uint64_t doneAtDevice;  // the device frame after its last one, once done
+    uint64_t seek = 0;        // the latest seek its frames come from
+    uint64_t seeksAsked = 0;
   };
+  // Takes a streamed channel's seek once its decoder is there; false while one is on its way.
+  bool followSeek(Channel& c);
   // Mixes one channel into sum_ from device frame deviceFrames_; marks it done at its end and
   // returns how many device frames carried its sound.
   int mixChannel(Channel& c, int frames);
@@ -85,4 +102,5 @@ class AudioMixer {
   std::vector<int32_t> sum_;  // left and right of each device frame
   uint64_t underrunFrames_ = 0;
   uint64_t deviceFrames_ = 0;
+  int64_t volume_ = 65536;  // 16.16 fixed point
 };

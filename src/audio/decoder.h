@@ -18,6 +18,9 @@ class Decoder {
   // read, 0 at the end of the song, or -1 when the file is damaged here: nothing after that
   // point can be read.
   virtual long read(float* out, long frames) = 0;
+  // Goes to `frame` frames from the song's start, so that the next read begins there; false when
+  // the file cannot go there (then the next read goes on as before or reports the damage).
+  virtual bool seek(int64_t /*frame*/) { return false; }
 
  protected:
   int rate_ = 0;

@@ -64,6 +64,12 @@ class Mp3Decoder : public Decoder {
     return done;
   }
 
+  bool seek(int64_t frame) override {
+    if (mpg123_seek(handle_, static_cast<off_t>(std::max<int64_t>(frame, 0)), SEEK_SET) < 0) return false;
+    failed_ = false;
+    return true;
+  }
+
  private:
   mpg123_handle* handle_;
   int fd_;

@@ -95,6 +95,14 @@ class SndfileDecoder : public Decoder {
     return done;
   }
 
+  bool seek(int64_t frame) override {
+    const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(std::max<int64_t>(frame, 0)), SEEK_SET);
+    if (at < 0) return false;
+    decoded_ = at;
+    failed_ = false;
+    return true;
+  }
+
  private:
   static constexpr long chunkFrames = 4096;
   SNDFILE* file_;

@@ -132,7 +132,9 @@ std::string validUtf8(const std::string& bytes) {
 
 SongTags readSongTags(const std::string& path) {
   SongTags song;
-  const Tags tags = readTags(path);
+  // Anything but a regular file (a FIFO, whose sound was read once already) is not opened again.
+  std::error_code ignored;
+  const Tags tags = std::filesystem::is_regular_file(path, ignored) ? readTags(path) : Tags{};
   song.title = field(tags, "TITLE");
   song.artist = field(tags, "ARTIST");
   song.album = field(tags, "ALBUM");

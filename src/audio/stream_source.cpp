@@ -16,7 +16,8 @@ std::shared_ptr<StreamSource> StreamSource::start(std::unique_ptr<Decoder> decod
   // A first chunk that yields nothing: not a song at all.
   source->decodeInto(chunkFrames);
   if (source->written_.load() == 0) return nullptr;
-  if (!source->ended()) source->thread_ = std::thread(&StreamSource::run, source.get());
+  // The thread stays for a song decoded whole already: it answers seeks.
+  source->thread_ = std::thread(&StreamSource::run, source.get());
   return source;
 }
 
@@ -51,17 +52,58 @@ bool StreamSource::decodeInto(uint64_t frames) {
   return true;
 }
 
+uint64_t StreamSource::seek(uint64_t frame) {
+  uint64_t number;
+  {
+    std::lock_guard lock(seekMutex_);
+    seekTarget_ = frame;
+    number = seekAsked_.load(std::memory_order_relaxed) + 1;
+    seekAsked_.store(number, std::memory_order_release);
+  }
+  wake_.notify_all();
+  return number;
+}
+
+void StreamSource::goWhereAsked() {
+  std::lock_guard lock(seekMutex_);
+  const bool there = decoder_->seek(static_cast<int64_t>(seekTarget_));
+  // The frames from the new place start after those written so far; a place the file cannot go
+  // to ends the song there.
+  seekStart_ = written_.load(std::memory_order_relaxed);
+  seekFrame_ = seekTarget_;
+  damaged_.store(false, std::memory_order_release);
+  ended_.store(!there, std::memory_order_release);
+  seekDone_.store(seekAsked_.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+bool StreamSource::takeSeek(uint64_t& frame, uint64_t& number) {
+  if (seekDone_.load(std::memory_order_acquire) == seekTaken_.load(std::memory_order_relaxed)) return false;
+  std::unique_lock lock(seekMutex_, std::try_to_lock);
+  if (!lock) return false;
+  read_.store(seekStart_, std::memory_order_release);
+  frame = seekFrame_;
+  number = seekDone_.load(std::memory_order_relaxed);
+  seekTaken_.store(number, std::memory_order_release);
+  return true;
+}
+
 void StreamSource::run() {
   const uint64_t capacity = mask_ + 1;
   while (!stopping_) {
+    if (seekAsked_.load(std::memory_order_acquire) != seekDone_.load(std::memory_order_relaxed)) {
+      goWhereAsked();
+      continue;
+    }
     const uint64_t free = capacity - (written_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire));
-    if (free < chunkFrames) {
+    if (free < chunkFrames || ended()) {
       // The consumer never signals (it runs on the audio thread); a short nap is a tiny
       // fraction of the read-ahead.
       std::unique_lock lock(wakeMutex_);
-      wake_.wait_for(lock, std::chrono::milliseconds(5), [&] { return stopping_.load(); });
+      wake_.wait_for(lock, std::chrono::milliseconds(5), [&] {
+        return stopping_.load() || seekAsked_.load() != seekDone_.load();
+      });
       continue;
     }
-    if (!decodeInto(chunkFrames)) return;
+    decodeInto(chunkFrames);  // at the end it waits for a seek back, or for the end of the song's channel
   }
 }

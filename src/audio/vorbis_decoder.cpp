@@ -138,6 +138,15 @@ class VorbisDecoder : public Decoder {
     return done;
   }
 
+  bool seek(int64_t frame) override {
+    if (ov_pcm_seek(&vf_, static_cast<ogg_int64_t>(std::max<int64_t>(frame, 0))) != 0) return false;
+    // What was decoded ahead belongs to the old place; damage further on is met again there.
+    pendingFrames_ = pendingAt_ = 0;
+    decoded_ = static_cast<uint64_t>(std::max<int64_t>(frame, 0));
+    failed_ = false;
+    return true;
+  }
+
  private:
   Source source_;
   OggVorbis_File vf_{};

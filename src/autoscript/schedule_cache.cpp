@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "analysis/song_schedule.h"
 #include "files/atomic_file.h"
 #include "files/regular_file.h"
+#include "files/user_folder.h"
 #include "schedule/script_file.h"
 
 namespace {
@@ -72,15 +72,7 @@ void makeFolders(const std::string& folder) {
 }
 }  // namespace
 
-std::optional<std::string> cacheFolder() {
-  // A relative XDG_CACHE_HOME is not meant to be used: it would put the cache wherever the
-  // program happens to run, so it counts as unset.
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalvora";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.cache/kalvora";
-  return std::nullopt;
-}
+std::optional<std::string> cacheFolder() { return userFolder("XDG_CACHE_HOME", ".cache"); }
 
 namespace {
 std::optional<std::string> cacheFileName(const std::string& songPath, const std::function<bool()>& stopWanted) {

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 
 class Canvas;
+class MediaControls;
 
 class Backend {
  public:
@@ -28,6 +29,8 @@ class Backend {
   virtual bool openWindow(int width, int height, const std::string& caption) = 0;
   virtual void present(const Canvas& canvas) = 0;
   virtual void hidePointer() = 0;
+  // The caption of the window open now (UTF-8).
+  virtual void setCaption(const std::string& caption) = 0;
   // Full screen for the window open now and those opened later; a backend without a screen
   // ignores it.
   virtual void setFullscreen(bool /*on*/) {}
@@ -39,6 +42,14 @@ class Backend {
   // Starts the sound on a new channel, paused or playing.
   virtual ChannelId startChannel(const SoundPtr& sound, bool paused) = 0;
   virtual void resumeChannel(ChannelId channel) = 0;
+  // Holds a playing channel where it is; resumeChannel goes on from there.
+  virtual void pauseChannel(ChannelId channel) = 0;
+  // The channel plays from `ms` into its sound on (clamped to its length). Returns the seek's
+  // number (ChannelHearing::seek names it once its sound is heard); 0 when the channel is over
+  // or does not exist.
+  virtual uint64_t seekChannel(ChannelId channel, double ms) = 0;
+  // The gain of everything played, 0 (silent) to 1 (as recorded).
+  virtual void setOutputVolume(double volume) = 0;
   virtual void stopChannel(ChannelId channel) = 0;
   // True once the channel has played to its end or was stopped.
   virtual bool channelFinished(ChannelId channel) = 0;
@@ -56,6 +67,9 @@ class Backend {
   }
   virtual void stopCapture() {}
   virtual bool captureServerAway() { return false; }
+
+  // The desktop's media controls (media_controls.h); null for a backend without them.
+  virtual MediaControls* mediaControls() { return nullptr; }
 
   [[noreturn]] virtual void endProgram(int status) = 0;
 };

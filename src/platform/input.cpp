@@ -8,6 +8,11 @@ bool keyDown(int virtualKey) {
   return inputState().isDown(virtualKey);
 }
 
+int nextKeyPress() {
+  backend().pumpEvents();
+  return inputState().takePress();
+}
+
 int nextChar() {
   backend().pumpEvents();
   return inputState().takeChar();
@@ -19,6 +24,11 @@ void flushKeys() {
 }
 
 void flushMouse() { backend().pumpEvents(); }  // the program reads no mouse buttons
+
+std::vector<std::string> droppedFiles() {
+  backend().pumpEvents();
+  return inputState().takeDrops();
+}
 
 bool closeRequested() {
   backend().pumpEvents();

@@ -1,5 +1,7 @@
 #include "platform/input_state.h"
 
+#include <utility>
+
 namespace {
 bool validKey(int vk) { return vk >= 0 && vk < 256; }
 
@@ -8,7 +10,18 @@ bool isModifier(int vk) { return (vk >= 16 && vk <= 18) || (vk >= 160 && vk <= 1
 }  // namespace
 
 void InputState::pressKey(int vk) {
-  if (validKey(vk)) down_[vk] = true;
+  if (!validKey(vk)) return;
+  down_[vk] = true;
+  repeatKey(vk);
+}
+void InputState::repeatKey(int vk) {
+  if (validKey(vk) && vk != 0 && presses_.size() < queueLimit) presses_.push_back(vk);
+}
+int InputState::takePress() {
+  if (presses_.empty()) return 0;
+  int vk = presses_.front();
+  presses_.pop_front();
+  return vk;
 }
 void InputState::releaseKey(int vk) {
   if (validKey(vk)) down_[vk] = false;
@@ -17,6 +30,8 @@ void InputState::typeChar(int ch) {
   if (ch != 0 && chars_.size() < queueLimit) chars_.push_back(ch);
 }
 void InputState::requestClose() { closeRequested_ = true; }
+void InputState::dropFile(const std::string& path) { drops_.push_back(path); }
+std::vector<std::string> InputState::takeDrops() { return std::exchange(drops_, {}); }
 bool InputState::isDown(int vk) const { return validKey(vk) && down_[vk]; }
 int InputState::takeChar() {
   if (chars_.empty()) return 0;
@@ -36,10 +51,13 @@ void InputState::flushKeys() {
     if (!isModifier(vk)) down_[vk] = false;
   }
   chars_.clear();
+  presses_.clear();
 }
 void InputState::reset() {
   down_.fill(false);
   chars_.clear();
+  presses_.clear();
+  drops_.clear();
   closeRequested_ = false;
 }
 

@@ -16,6 +16,13 @@ void PlaybackClock::follow(int32_t wallNow) {
   awaiting_ = true;
 }
 
+void PlaybackClock::jumpTo(int32_t wallNow, double positionMs) {
+  lastWall_ = wallNow;
+  const auto into = static_cast<int32_t>(std::floor(positionMs - offsetMs_));
+  value_ = static_cast<int32_t>(static_cast<uint32_t>(anchor_) + static_cast<uint32_t>(into));
+  shiftKnown_ = false;
+}
+
 int32_t PlaybackClock::read(int32_t wallNow, double heardMs, bool over) {
   const double sinceLast = std::max(0, elapsedMillis(lastWall_, wallNow));
   lastWall_ = wallNow;
@@ -49,6 +56,16 @@ namespace {
 std::optional<PlaybackClock> sharedClock;
 ChannelId followed = 0;
 int32_t offsetMs = 0;
+uint64_t awaitedSeek = 0;  // the followed channel's latest seek, whose sound the clock waits for
+
+// What of the followed channel is heard; what still plays from before its latest seek counts
+// as nothing heard yet.
+ChannelHearing followedHearing() {
+  if (followed == 0) return {-1, true};
+  ChannelHearing heard = backend().channelHearing(followed);
+  if (heard.seek < awaitedSeek && !heard.over) heard.ms = -1;
+  return heard;
+}
 
 PlaybackClock& theClock(int32_t wallNow) {
   if (!sharedClock) {
@@ -62,7 +79,7 @@ PlaybackClock& theClock(int32_t wallNow) {
 int32_t playbackMillis() {
   // The sound first, then the wall clock: a headless clock that moves on at each reading then
   // gives both at the same moment.
-  const ChannelHearing heard = followed != 0 ? backend().channelHearing(followed) : ChannelHearing{-1, true};
+  const ChannelHearing heard = followedHearing();
   const int32_t wall = millisecs();
   return theClock(wall).read(wall, heard.ms, heard.over);
 }
@@ -73,12 +90,23 @@ bool playbackAwaitsSound() {
 }
 
 void followChannel(ChannelId channel) {
-  const ChannelHearing heard = followed != 0 ? backend().channelHearing(followed) : ChannelHearing{-1, true};
+  const ChannelHearing heard = followedHearing();
   const int32_t wall = millisecs();
   PlaybackClock& c = theClock(wall);
   c.read(wall, heard.ms, heard.over);
   followed = channel;
+  awaitedSeek = 0;
   c.follow(wall);
+}
+
+void channelSought(ChannelId channel, double ms, uint64_t seek) {
+  if (channel != followed || followed == 0) return;
+  const ChannelHearing heard = followedHearing();
+  const int32_t wall = millisecs();
+  PlaybackClock& c = theClock(wall);
+  c.read(wall, heard.ms, heard.over);
+  awaitedSeek = seek;
+  c.jumpTo(wall, ms);
 }
 
 void setOutputOffsetMs(int32_t ms) {
@@ -101,4 +129,5 @@ void outputDeviceOpened(const std::string& device) {
 void resetPlaybackClock() {
   sharedClock.reset();
   followed = 0;
+  awaitedSeek = 0;
 }

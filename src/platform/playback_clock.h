@@ -8,7 +8,9 @@
 // resumeChannel of a cued one). From that moment the clock holds until the channel's first
 // sample is heard, then runs on with what of the channel is heard; once its last sample has been
 // heard it runs on with the wall clock again. It never runs backwards: where the sound's position
-// falls back (a seek back, a late estimate), the clock waits for it.
+// falls back (a late estimate), the clock waits for it. The one exception is a seek, which the
+// clock is told of: it jumps to the new place, back as well as on, and holds there until the
+// sound from that place is heard.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +22,10 @@ int32_t playbackMillis();
 
 // From now on the picture follows this channel's sound (sound.cpp calls it when a channel starts).
 void followChannel(ChannelId channel);
+
+// A channel was sought to `ms` into its sound (sound.cpp calls it with the seek's number): when
+// it is the one followed, the clock jumps there and holds until that seek's sound is heard.
+void channelSought(ChannelId channel, double ms, uint64_t seek);
 
 // True while the channel followed has started but its first sample is not heard yet (with the
 // user's offset): the picture has nothing of it to show. The first beat waits for this to end, so
@@ -53,6 +59,9 @@ class PlaybackClock {
   // Follows a channel from wallNow on; the clock holds until its first sample is heard.
   void follow(int32_t wallNow);
   void setOffsetMs(int32_t ms) { offsetMs_ = ms; }
+  // The followed channel plays from positionMs into its sound from now on: the clock stands
+  // where that place is shown (backwards too) and holds until it is heard.
+  void jumpTo(int32_t wallNow, double positionMs);
   // The clock at wallNow, given what of the followed channel is heard by then (sound.h's
   // ChannelHearing). Without a channel followed, pass -1 and over: the wall clock.
   int32_t read(int32_t wallNow, double heardMs, bool over);

@@ -41,6 +41,14 @@ void resumeChannel(ChannelId channel) {
   backend().resumeChannel(channel);
   if (starts) followChannel(channel);
 }
+void pauseChannel(ChannelId channel) { backend().pauseChannel(channel); }
+bool seekChannel(ChannelId channel, double ms) {
+  const uint64_t seek = backend().seekChannel(channel, ms);
+  if (seek == 0) return false;
+  channelSought(channel, ms, seek);
+  return true;
+}
+void setOutputVolume(double volume) { backend().setOutputVolume(volume); }
 void stopChannel(ChannelId channel) { backend().stopChannel(channel); }
 bool channelFinished(ChannelId channel) { return backend().channelFinished(channel); }
 ChannelHearing channelHearing(ChannelId channel) { return backend().channelHearing(channel); }

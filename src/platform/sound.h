@@ -1,5 +1,6 @@
 #pragma once
 // Music: songs decoded ahead while they play, each on a channel of its own.
+#include <cstdint>
 #include <string>
 
 #include "audio/sound_data.h"
@@ -13,6 +14,13 @@ ChannelId playSound(const SoundPtr& sound);
 // A new channel with the sound ready but paused.
 ChannelId cueSound(const SoundPtr& sound);
 void resumeChannel(ChannelId channel);
+// Holds a playing channel, sound and picture, where it is; resumeChannel goes on from there.
+void pauseChannel(ChannelId channel);
+// The channel plays from `ms` into its sound on (clamped to 0 and its length); the picture's
+// clock jumps with it (playback_clock.h). False when the channel is over.
+bool seekChannel(ChannelId channel, double ms);
+// The gain of everything played, 0 (silent) to 1 (as recorded); 1 until set.
+void setOutputVolume(double volume);
 void stopChannel(ChannelId channel);
 // How much of a channel's sound has been heard, in milliseconds of its own sound from its start:
 // counted by the channel's own sample position at what the listener hears now (what the output
@@ -23,6 +31,7 @@ void stopChannel(ChannelId channel);
 struct ChannelHearing {
   double ms;
   bool over;
+  uint64_t seek = 0;  // the number of the seek this sound was played after (0: none)
 };
 ChannelHearing channelHearing(ChannelId channel);
 double channelHeardMs(ChannelId channel);

@@ -19,6 +19,8 @@ std::string title;
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
 bool markPending = false;
+std::function<void(Canvas&)> overlay;
+std::unique_ptr<Canvas> overlaid;  // the frame with the overlay drawn over it
 
 // A white picture the size of the back buffer, made once per size.
 const Canvas& whiteMark(const Canvas& like) {
@@ -28,6 +30,16 @@ const Canvas& whiteMark(const Canvas& like) {
     std::fill_n(white->pixels(), static_cast<size_t>(like.width()) * static_cast<size_t>(like.height()), 0xFFFFFFFFu);
   }
   return *white;
+}
+const Canvas& withOverlay(const Canvas& frame) {
+  if (!overlay) return frame;
+  if (!overlaid || overlaid->width() != frame.width() || overlaid->height() != frame.height()) {
+    overlaid = std::make_unique<Canvas>(frame.width(), frame.height());
+  }
+  std::copy_n(frame.pixels(), static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height()),
+              overlaid->pixels());
+  overlay(*overlaid);
+  return *overlaid;
 }
 }  // namespace
 
@@ -53,7 +65,7 @@ void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /
 void presentFrame() {
   Backend& b = backend();
   pacer.waitForSlot(b);
-  b.present(markPending ? whiteMark(currentCanvas()) : currentCanvas());
+  b.present(markPending ? whiteMark(currentCanvas()) : withOverlay(currentCanvas()));
   markPending = false;
   noteStartupMoment("first-frame");
 }
@@ -78,7 +90,11 @@ void presentFrameWithNote(const std::vector<std::string>& lines) {
 
 void markNextFrame(bool on) { markPending = on; }
 
-void presentFrameNow() { backend().present(currentCanvas()); }
+void presentFrameNow() { backend().present(withOverlay(currentCanvas())); }
+
+void setFrameOverlay(std::function<void(Canvas&)> draw) { overlay = std::move(draw); }
+
+void setWindowCaption(const std::string& caption) { backend().setCaption(caption); }
 
 void hidePointer() { backend().hidePointer(); }
 

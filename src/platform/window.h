@@ -1,7 +1,10 @@
 #pragma once
 // The program's window and its frames.
+#include <functional>
 #include <string>
 #include <vector>
+
+class Canvas;
 
 // The caption of windows opened from now on and of message boxes (a window keeps the caption it
 // was opened with). Empty until set.
@@ -22,6 +25,11 @@ void presentFrameWithNote(const std::vector<std::string>& lines);
 // Shows the back buffer at once, outside the pacing (for a display that follows key presses).
 void presentFrameNow();
 void hidePointer();
+// Drawn over every frame as it is presented, on a copy of the back buffer: what it draws (a
+// song's name) is seen but leaves no trace in the picture. Null draws nothing.
+void setFrameOverlay(std::function<void(Canvas& frame)> overlay);
+// The caption of the window open now (windows opened later take appTitle).
+void setWindowCaption(const std::string& caption);
 // Full screen (the picture scaled to fit, its aspect kept, black around it, no pointer) for the
 // window open now and those opened later.
 void setFullscreen(bool on);

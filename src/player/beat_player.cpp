@@ -1,6 +1,7 @@
 #include "player/beat_player.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "player/beat_timing_log.h"
 #include "player/sync_mark.h"
@@ -52,9 +53,41 @@ bool BeatPlayer::startsVeil(size_t i) const {
 
 void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
   waitForTheSound();
-  int32_t ended = clock_();    // the music is heard from beat 0 on
+  start_ = clock_();  // the music is heard from beat 0 on
+  play(painter, 0, start_, carryPicture ? Veil::overPicture : Veil::asUsual);
+}
+
+void BeatPlayer::playOn(BeatPainter& painter) {
+  const auto [beat, start] = beatAt(elapsedMillis(start_, clock_()));
+  play(painter, beat, start, Veil::fresh);
+}
+
+std::pair<size_t, int32_t> BeatPlayer::beatAt(int32_t position) const {
+  int32_t into = 0;
+  size_t k = 0;
+  for (; k < schedule_.size(); ++k) {
+    const int32_t length = lengthOf(schedule_[k]);
+    if (position < into + length) break;
+    into += length;
+  }
+  return {k, later(start_, into)};
+}
+
+void BeatPlayer::play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil) {
+  int32_t ended = firstStart;
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
-  for (size_t i = 0;; ++i) {
+  beatOverrun_ = 0;
+  for (size_t i = first;; ++i) {
+    const Move move = moves_ ? moves_() : Move::none;
+    if (move == Move::leave) break;
+    if (move == Move::sought) {
+      // The beat under the new place starts at once from its own start, with a new veil, so
+      // that the picture is again that beat's at the song's position.
+      std::tie(i, ended) = beatAt(elapsedMillis(start_, clock_()));
+      scheduled = ended;
+      beatOverrun_ = 0;
+      veil = Veil::fresh;
+    }
     if (update_ && update_(i, schedule_)) sectionMarks_ = marksSections();
     if (i >= schedule_.size()) break;
     const BeatRecord& beat = schedule_[i];
@@ -64,11 +97,12 @@ void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
     // between push all later beats back for good.
     const int32_t beatStart = elapsedMillis(beatOverrun_, ended);
     logBeatStart(static_cast<int32_t>(i), beatStart, scheduled, clock_());
-    if (i == 0 && carryPicture) {
+    if (veil == Veil::overPicture) {
       painter.nextVeilOverPicture();
-    } else if (startsVeil(i)) {
+    } else if (veil == Veil::fresh || startsVeil(i)) {
       painter.nextVeil();
     }
+    veil = Veil::asUsual;
     markBeatStart();
     painter.animateBeat(beat, beatStart);
     endBeatMark();

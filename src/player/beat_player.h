@@ -2,6 +2,7 @@
 // Steps through the beats of a schedule in time with the music.
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "animation/animator.h"
 #include "animation/beat_painter.h"
@@ -26,6 +27,14 @@ class BeatPlayer {
   // true. A schedule that comes while the song plays takes over this way.
   using ScheduleUpdate = std::function<bool(size_t next, BeatSchedule& schedule)>;
   void setScheduleUpdate(ScheduleUpdate update) { update_ = std::move(update); }
+  // Asked before each beat: whether the song was sought since (the beat at the clock's new place
+  // then starts at once, from its own start, with a new veil) or is to be left (playBeats returns).
+  enum class Move { none, sought, leave };
+  void setMoves(std::function<Move()> moves) { moves_ = std::move(moves); }
+  // After a seek that came once playBeats had returned (the music plays on after the beats):
+  // the beats from the one at the clock's place, as playBeats plays them.
+  void playOn(BeatPainter& painter);
+
   // The schedule as played so far (with what updates made of it).
   const BeatSchedule& schedule() const { return schedule_; }
 
@@ -40,15 +49,22 @@ class BeatPlayer {
   bool drawFrameAt(Animator& animator, int32_t now);
 
  private:
+  enum class Veil { asUsual, overPicture, fresh };
+  void play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil);
   bool marksSections() const;
   void waitForTheSound() const;
   bool startsVeil(size_t beat) const;
+  // The beat the song's position falls in, and its start on the clock (the schedule's length
+  // and the end of its last beat when the position is past them).
+  std::pair<size_t, int32_t> beatAt(int32_t position) const;
 
   BeatSchedule schedule_;
   bool sectionMarks_;
   std::function<int32_t()> clock_;
   std::function<bool()> awaitsSound_;
   ScheduleUpdate update_;
+  std::function<Move()> moves_;
+  int32_t start_ = 0;  // the clock at the song's start: the first beat's start
   int32_t beatOverrun_ = 0;
 
   // Where drawFrameAt stands.

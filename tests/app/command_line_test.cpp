@@ -125,6 +125,32 @@ TEST(CommandLine, LiveModeOptions) {
   }
 }
 
+TEST(CommandLine, WhatFollowsTheLastSongAndTheSongsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool noTitle, stay, repeat;
+    std::string error;
+  } cases[] = {
+      {"as by default", {"a.ogg"}, false, false, false, ""},
+      {"no name over the picture", {"--no-title", "a.ogg"}, true, false, false, ""},
+      {"stay", {"a.ogg", "--stay"}, false, true, false, ""},
+      {"repeat", {"--repeat", "a.ogg", "b.ogg"}, false, false, true, ""},
+      {"both", {"--stay", "--repeat", "a.ogg"}, false, false, false,
+       "kalvora: options '--stay' and '--repeat' exclude each other (see 'kalvora --help')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedCommandLine parsed = parseCommandLine(ProgramKind::player, c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(parsed.options.noTitle, c.noTitle);
+    EXPECT_EQ(parsed.options.stay, c.stay);
+    EXPECT_EQ(parsed.options.repeat, c.repeat);
+  }
+  EXPECT_NE(parseCommandLine(ProgramKind::recorder, {"--stay"}).error, "") << "the recorder plays one song";
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndWhereBeatsComeFrom) {
   const std::string help = helpText(ProgramKind::player);
   for (const char* text : {"Usage: kalvora [OPTION]... [SONG]...", "--help", "--version", ".script", "kalvora-beats",

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "animation/animator.h"
 #include "app/program_files.h"
 #include "app/song_playlist.h"
 #include "autoscript/schedule_cache.h"
@@ -182,4 +183,66 @@ TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingO
   const int writer = open(entry.c_str(), O_WRONLY | O_NONBLOCK);
   if (writer >= 0) close(writer);
   std::filesystem::remove(entry);  // the cache is the test process's, shared with later tests
+}
+
+TEST(SongPlaylist, AfterTheLastSongTheWindowClosesOrStaysOrTheListStartsAgain) {
+  ScratchFolder folder;
+  placeSecondLongSong("a.ogg");
+  writeFile("a.script", block(1, {{0, 300, 0, 0}}));  // the music plays on after its beat
+  struct Case {
+    const char* name;
+    PlaylistOptions::End end;
+    size_t plays;             // up to Escape, held at 10 s
+    std::optional<int32_t> endsAt;  // after the first song's music started; none: at Escape
+  } cases[] = {
+      {"closes 2 s after the music", PlaylistOptions::End::close, 1, 1000 + 2000},
+      {"stays until Escape", PlaylistOptions::End::stay, 1, std::nullopt},
+      {"starts again", PlaylistOptions::End::repeat, 10, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessRun run(0);
+    int32_t start = 0;
+    PlaylistOptions options;
+    options.end = c.end;
+    options.watch = [&](Animator&) {
+      start = millisecs();
+      run->keyDownAt(start + 10000, vkEscape);
+    };
+    const std::optional<int> status = run.run([&] { playSongs({folder / "a.ogg"}, options); });
+    EXPECT_NE(status, std::optional<int>(1));
+    EXPECT_EQ(playedPaths(run.backend()).size(), c.plays);
+    const int32_t ended = elapsedMillis(start, millisecs());
+    EXPECT_GE(ended, c.endsAt.value_or(10000));
+    EXPECT_LE(ended, c.endsAt.value_or(10000) + 17);
+  }
+}
+
+TEST(SongPlaylist, SongsDroppedOnTheWindowPlayNextInTheOrderTheyCame) {
+  ScratchFolder folder;
+  for (const char* name : {"a.ogg", "b.ogg", "dropped/c.ogg", "dropped/d.ogg", "e.ogg", "late.ogg"}) {
+    placeSecondLongSong(name);
+    std::string script = name;
+    writeFile(script.replace(script.size() - 4, 4, ".script"), block(1, {{0, 300, 0, 0}}));
+  }
+  HeadlessRun run(0);
+  PlaylistOptions options;
+  options.end = PlaylistOptions::End::stay;
+  options.watch = [&](Animator&) {
+    const int32_t start = millisecs();
+    // During the first song: a song, then a folder, then something that is no song.
+    run->dropAt(start + 200, folder / "b.ogg");
+    run->dropAt(start + 400, folder / "dropped");
+    run->dropAt(start + 500, folder / "gone.ogg");
+    // After the list, while the window stays.
+    run->dropAt(start + 9000, folder / "late.ogg");
+    run->keyDownAt(start + 12000, vkEscape);
+  };
+  testing::internal::CaptureStderr();
+  run.run([&] { playSongs({folder / "a.ogg", folder / "e.ogg"}, options); });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(playedPaths(run.backend()),
+            (std::vector<std::string>{folder / "a.ogg", folder / "b.ogg", folder / "dropped/c.ogg",
+                                      folder / "dropped/d.ogg", folder / "e.ogg", folder / "late.ogg"}));
+  EXPECT_NE(said.find("gone.ogg"), std::string::npos) << said;
 }

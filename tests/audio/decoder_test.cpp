@@ -122,6 +122,22 @@ TEST(Decoder, EachFormatIsToldByContentAndDecodesToItsLengthAndSignal) {
   }
 }
 
+// Every decoder goes to a frame: what is left to read from there is the rest of the song.
+TEST(Decoder, EachFormatSeeksToAFrame) {
+  ScratchFolder folder;
+  for (const FormatCase& c : formatCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = makeFixture(c, folder / "song");
+    ASSERT_FALSE(path.empty());
+    OpenedDecoder opened = openDecoder(path);
+    ASSERT_TRUE(opened.decoder) << opened.error;
+    ASSERT_TRUE(opened.decoder->seek(c.frames / 2));
+    const Decoded rest = readAll(*opened.decoder);
+    EXPECT_FALSE(rest.damaged);
+    EXPECT_NEAR(static_cast<long>(rest.samples.size()) / c.playedChannels, c.frames - c.frames / 2, c.lengthSlack + 1);
+  }
+}
+
 // MPEG audio in a WAVE file (format tag 0x55) is read as the MP3 it is, by the same quiet decoder.
 TEST(Decoder, Mp3InAWavFileIsReadAsTheMp3ItIs) {
   ScratchFolder folder;

@@ -4,7 +4,9 @@
 # (KALVORA_CAPTURE_STATS counts them) and as fast as it plays, and the beats logged on the capture
 # timeline are 500 ms apart. Then the server is killed: one line on stderr, the window says it;
 # started again, the program captures again by itself and logs the beats of new clicks, without
-# a second line.
+# a second line, the time it was away counted as lost. Last, the output is suspended for two
+# seconds while the clicks play: the capture's timing jumps, the two seconds count as lost, and
+# the beats after it keep their pace.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -62,6 +64,8 @@ near=$(awk '$1 >= 470 && $1 <= 530' "$E2E_TMP/gaps" | wc -l)
 echo "ok: 30 s of clicks captured through PulseAudio, $frames frames, none lost; $near of $total beat gaps 500 ms apart"
 
 # The server goes away.
+read -r _ lost_before < <(last_stats)
+killed=$SECONDS
 e2e_stop_pulse
 deadline=$((SECONDS + 20))
 until grep -q "sound server went away" "$E2E_TMP/program.err"; do
@@ -76,6 +80,7 @@ told=$(convert "$shot" -crop 640x44+0+300 +repage txt:- | grep -ci "#A08C78" || 
 echo "ok: the server going away is said and shown"
 
 e2e_start_pulse
+restarted=$SECONDS
 beats_before=$(wc -l <"$live_log")
 e2e_play_raw speakers "$E2E_TMP/clicks.raw"
 deadline=$((SECONDS + 60))
@@ -89,7 +94,33 @@ median=$(sed -n 6p "$E2E_TMP/gaps.after")
 [ "$median" -ge 470 ] && [ "$median" -le 530 ] || e2e_fail "after the return, beats $median ms apart: $(tr '\n' ' ' <"$E2E_TMP/gaps.after")"
 said=$(grep -c "sound server went away" "$E2E_TMP/program.err")
 [ "$said" = 1 ] || e2e_fail "the server's going away said $said times"
+read -r _ lost < <(last_stats)
+away_seconds=$(awk -v l="$((lost - lost_before))" 'BEGIN { printf "%.2f", l / 44100 }')
+# At least the second slept before the screenshot; at most the time until the restart and a few
+# seconds for the reconnection.
+awk -v a="$away_seconds" -v most="$((restarted - killed + 4))" 'BEGIN { exit !(a >= 1 && a <= most) }' ||
+  e2e_fail "$away_seconds s counted as lost for a server away $((restarted - killed)) s"
+echo "ok: back from the server's return, beats $median ms apart (median), said once, $away_seconds s counted as lost"
+
+# The output stops for two seconds: so does its monitor, and paplay waits.
+read -r _ lost_before < <(last_stats)
+beats_before=$(wc -l <"$live_log")
+pactl suspend-sink speakers 1
+sleep 2
+pactl suspend-sink speakers 0
+deadline=$((SECONDS + 30))
+until [ $(($(wc -l <"$live_log") - beats_before)) -ge 12 ]; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "$(($(wc -l <"$live_log") - beats_before)) beats logged within 30 s of the output's return"
+  sleep 0.2
+done
+sleep 1.5
+read -r _ lost < <(last_stats)
+gap_seconds=$(awk -v l="$((lost - lost_before))" 'BEGIN { printf "%.2f", l / 44100 }')
+awk -v g="$gap_seconds" 'BEGIN { exit !(g >= 1.5 && g <= 3) }' || e2e_fail "$gap_seconds s counted as lost for 2 s suspended"
+tail -n 6 "$live_log" | awk -F, 'NR > 1 { print $2 - last } { last = $2 }' | sort -n >"$E2E_TMP/gaps.suspended"
+median=$(sed -n 3p "$E2E_TMP/gaps.suspended")
+[ "$median" -ge 470 ] && [ "$median" -le 530 ] || e2e_fail "after the suspension, beats $median ms apart: $(tr '\n' ' ' <"$E2E_TMP/gaps.suspended")"
 
 e2e_hold_escape_until_exit "$window" 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
-echo "ok: back from the server's return, beats $median ms apart (median), said once, Escape ended it with status 0"
+echo "ok: 2 s suspended, $gap_seconds s counted as lost, beats $median ms apart after it; Escape ended it with status 0"

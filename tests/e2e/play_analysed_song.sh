@@ -18,9 +18,9 @@ export KALVORA_BEAT_LOG="$beat_log"
 play_until() {
   local beats=$1 deadline
   rm -f "$beat_log"
-  "$E2E_BIN/kalvora" "$song" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+  "$E2E_BIN/kalvora" --stay "$song" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_PID=$!
-  window=$(e2e_wait_window Kalvora 60)
+  window=$(e2e_wait_window "$E2E_SONG_WINDOW" 60)
   deadline=$((SECONDS + 60))
   until [ -f "$beat_log" ] && [ "$(wc -l <"$beat_log")" -ge "$beats" ]; do
     [ $SECONDS -lt $deadline ] || e2e_fail "$(wc -l <"$beat_log" 2>/dev/null || echo no) beats logged, not $beats"
@@ -29,7 +29,7 @@ play_until() {
   done
   e2e_hold_escape_until_exit "$window" 30
   [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
-  [ ! -s "$E2E_TMP/program.err" ] || e2e_fail "the program complained: $(cat "$E2E_TMP/program.err")"
+  [ -z "$(e2e_complaints)" ] || e2e_fail "the program complained: $(e2e_complaints)"
 }
 
 play_until 8

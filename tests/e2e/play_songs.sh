@@ -39,9 +39,9 @@ beat_log="$E2E_TMP/beats.log"
 # Relative names, from the user's folder, also the log's: the program itself runs in its own.
 cd "$music"
 export KALVORA_BEAT_LOG=../beats.log
-"$E2E_BIN/kalvora" "first song.flac" second.wav >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+"$E2E_BIN/kalvora" --stay "first song.flac" second.wav >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
 E2E_PID=$!
-window=$(e2e_wait_window Kalvora 30)
+window=$(e2e_wait_window "$E2E_SONG_WINDOW" 30)
 xdotool mousemove --window "$window" 320 320
 
 deadline=$((SECONDS + 40))
@@ -55,5 +55,16 @@ last=$(e2e_screenshot "$window" play_songs_last)
 
 e2e_hold_escape_until_exit "$window" 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
-[ ! -s "$E2E_TMP/program.err" ] || e2e_fail "the program complained: $(cat "$E2E_TMP/program.err")"
-echo "ok: a FLAC and a WAV song with their own scripts played in turn (beats 0 1 2, then 0 1); a wrong command line gave status 2"
+[ -z "$(e2e_complaints)" ] || e2e_fail "the program complained: $(e2e_complaints)"
+# Without a session bus the media controls are missing, said in one line, and all else works.
+[ "$(grep -c '^kalvora: no media controls: no session bus' "$E2E_TMP/program.err")" = 1 ] ||
+  e2e_fail "no line about the missing session bus: $(cat "$E2E_TMP/program.err")"
+
+# Without --stay the window closes 2 s after the last song's music, with status 0.
+start=$SECONDS
+e2e_start "$E2E_BIN/kalvora" second.wav
+e2e_wait_window "$E2E_SONG_WINDOW" 30 >/dev/null
+e2e_wait_exit 30
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS at the end of the list"
+[ $((SECONDS - start)) -ge 3 ] || e2e_fail "closed $((SECONDS - start)) s after its start, before the music and 2 s were over"
+echo "ok: a FLAC and a WAV song with their own scripts played in turn (beats 0 1 2, then 0 1); a wrong command line gave status 2; the window closed itself after the list"

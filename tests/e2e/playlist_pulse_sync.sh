@@ -42,7 +42,7 @@ done
 
 mkdir "$E2E_TMP/songs"
 python3 "$sync_tools/click_songs.py" "$E2E_TMP/songs" 2 6 >/dev/null
-ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -framerate 250 -video_size 8x8 -i "$DISPLAY+316,316" \
+ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -draw_mouse 0 -framerate 250 -video_size 8x8 -i "$DISPLAY+316,316" \
   -thread_queue_size 4096 -f pulse -fragment_size 1024 -i speakers.monitor \
   -map 0:v -c:v rawvideo -pix_fmt gray -fps_mode passthrough -map 1:a -c:a pcm_s16le -copyts \
   "$E2E_TMP/recording.nut" </dev/null >"$E2E_TMP/ffmpeg.log" 2>&1 &

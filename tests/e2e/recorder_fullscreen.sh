@@ -19,15 +19,14 @@ xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
 xdotool key F11
 e2e_wait_size "$window" 1920 1080 10
 # The help text scaled by 1080 / 400 (and smoothed): it lights far more pixels than in the window.
-# The window has its new size before the recorder has drawn into it, on a busy machine some time
-# before: the picture is looked at until it shows.
+# The window has its new size before the program has shown a frame in it, so look until the
+# scaled text is there, for a few seconds.
 light_pixels() { convert "$1" -colorspace gray -threshold 40% -format '%[fx:round(mean*w*h)]' info:; }
-window_light=$(light_pixels "$E2E_TMP/info.png")
 deadline=$((SECONDS + 10))
 until import -window "$window" "$E2E_TMP/full_info.png" &&
-  [ "$(light_pixels "$E2E_TMP/full_info.png")" -gt $((window_light * 4)) ]; do
+  [ "$(light_pixels "$E2E_TMP/full_info.png")" -gt $(($(light_pixels "$E2E_TMP/info.png") * 4)) ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "the help text is not scaled up in full screen"
-  sleep 0.1
+  sleep 0.2
 done
 
 xdotool key F11

@@ -14,12 +14,19 @@ e2e_start_window_manager
 # colours PICTURE WIDTH HEIGHT X Y: how many colours the rectangle of the picture holds.
 colours() { convert "$1" -crop "$2x$3+$4+$5" +repage -format '%k' info:; }
 # painted_screen NAME SECONDS: waits until the picture in the middle of the screen is painted (the
-# wait message is white on black; a painted frame has the palette's colours); leaves it in NAME.
+# wait message is white on black; a painted frame has the palette's colours) and the margins have
+# been drawn once (until the first frame after the switch, the screen beside a new full-screen
+# window still shows what was there before, or the 640 x 640 window alone is painted in the
+# middle); leaves it in NAME. Margins that never settle are left to the checks below.
 painted_screen() {
   local deadline=$((SECONDS + $2))
   while :; do
     import -window root "$E2E_TMP/$1.png"
-    [ "$(colours "$E2E_TMP/$1.png" 1080 1080 420 0)" -gt 16 ] && return 0
+    if [ "$(colours "$E2E_TMP/$1.png" 1080 1080 420 0)" -gt 16 ]; then
+      [ "$(colours "$E2E_TMP/$1.png" 420 1080 0 0)" = 1 ] &&
+        [ "$(colours "$E2E_TMP/$1.png" 420 1080 1500 0)" = 1 ] && return 0
+      [ $SECONDS -lt $deadline ] || return 0
+    fi
     [ $SECONDS -lt $deadline ] || e2e_fail "no painted frame on the screen within $2 s"
     sleep 0.3
   done

@@ -19,11 +19,24 @@ e2e_enter_xvfb() {
       xvfb-run -a -n "$(e2e_display_number)" -s "-screen 0 ${E2E_SCREEN:-1024x768}x24 -noreset" bash "$E2E_SCRIPT" "$@"
   fi
   E2E_TMP=$(mktemp -d)
+  # No session bus, whatever the machine has, unless a test starts one of its own: every run is
+  # the same, and none reaches the user's own desktop.
+  [ -n "${KALVORA_E2E_ON_BUS:-}" ] || unset DBUS_SESSION_BUS_ADDRESS
   # Schedules made for songs without a script are kept here, never in the user's own cache.
   export XDG_CACHE_HOME="$E2E_TMP/cache"
   E2E_PID=
   trap e2e_cleanup EXIT
   e2e_wait_display 20
+}
+
+# Call after e2e_enter_xvfb in a test that needs a session bus: re-runs the script on a private
+# one of its own (only such tests get one: the others run as a desktop without a bus).
+e2e_enter_session_bus() {
+  if [ -z "${KALVORA_E2E_ON_BUS:-}" ]; then
+    trap - EXIT
+    rm -rf "$E2E_TMP"
+    exec env KALVORA_E2E_ON_BUS=1 dbus-run-session -- bash "$E2E_SCRIPT" "$@"
+  fi
 }
 
 # The X server answers before anything is started on it (on a busy machine it may not yet).
@@ -52,7 +65,16 @@ e2e_start() {
   E2E_PID=$!
 }
 
-# e2e_wait_window NAME SECONDS: prints the id of the visible window named exactly NAME.
+# e2e_complaints: what the program said on stderr, less the one line that tells there is no
+# session bus for the media controls (there is none unless a test starts one).
+e2e_complaints() { grep -v '^kalvora: no media controls: ' "$E2E_TMP/program.err" || true; }
+
+# The title of a window that plays songs: "Kalvora" until the first song starts, then the song's
+# name and " – Kalvora".
+E2E_SONG_WINDOW='(.* )?Kalvora'
+
+# e2e_wait_window NAME SECONDS: prints the id of the visible window named exactly NAME (a regular
+# expression).
 e2e_wait_window() {
   local deadline=$((SECONDS + $2)) id
   while [ $SECONDS -lt $deadline ]; do

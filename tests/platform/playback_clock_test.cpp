@@ -96,3 +96,23 @@ TEST(PlaybackClock, TheUsersOffsetShowsThePictureLaterOrEarlier) {
     expectReadings(clock, c.readings);
   }
 }
+
+TEST(PlaybackClock, ASeekJumpsThereBackwardsTooAndHoldsUntilItsSoundIsHeard) {
+  struct Case {
+    const char* name;
+    double to;  // ms into the sound, sought at wall 1000 with 1000 ms heard
+    std::vector<Reading> readings;
+  } cases[] = {
+      {"back", 200, {{1000, -1, false, 200}, {1040, -1, false, 200}, {1050, 200, false, 200}, {1150, 300, false, 300}}},
+      {"on", 5000, {{1000, -1, false, 5000}, {1040, -1, false, 5000}, {1050, 5000, false, 5000}, {1150, 5100, false, 5100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaybackClock clock(0);
+    clock.follow(0);
+    expectReadings(clock, {{0, 0, false, 0}, {1000, 1000, false, 1000}});
+    // Until the sound from the new place is heard (-1: what plays is still from before), it holds there.
+    clock.jumpTo(1000, c.to);
+    expectReadings(clock, c.readings);
+  }
+}

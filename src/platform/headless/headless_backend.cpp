@@ -1,5 +1,6 @@
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/canvas/canvas.h"
@@ -20,6 +21,7 @@ void HeadlessBackend::keyDownAt(int32_t time, int vk) { schedule({InputEvent::ke
 void HeadlessBackend::keyUpAt(int32_t time, int vk) { schedule({InputEvent::keyUp, time, vk}); }
 void HeadlessBackend::typeAt(int32_t time, int ch) { schedule({InputEvent::typeChar, time, ch}); }
 void HeadlessBackend::closeAt(int32_t time) { schedule({InputEvent::closeRequest, time, 0}); }
+void HeadlessBackend::dropAt(int32_t time, const std::string& path) { schedule({InputEvent::drop, time, 0, path}); }
 
 void HeadlessBackend::pressAt(int32_t time, int vk, int ch) {
   keyDownAt(time, vk);
@@ -105,6 +107,7 @@ bool HeadlessBackend::deliverDueEvents() {
       case InputEvent::keyUp: input.releaseKey(e.code); break;
       case InputEvent::typeChar: input.typeChar(e.code); break;
       case InputEvent::closeRequest: input.requestClose(); break;
+      case InputEvent::drop: input.dropFile(e.path); break;
     }
   }
   return delivered;
@@ -187,8 +190,21 @@ HeadlessBackend::Channel* HeadlessBackend::channel(ChannelId id) {
   return &channels_[static_cast<size_t>(id - 1)];
 }
 
+int64_t HeadlessBackend::Channel::positionMs(int32_t now) const {
+  return running ? baseMs + (static_cast<uint32_t>(now) - static_cast<uint32_t>(since)) : baseMs;
+}
+
+int64_t HeadlessBackend::Channel::lengthMs() const {
+  const int64_t frames = sound->lengthFrames();
+  return frames < 0 ? -1 : frames * 1000 / sound->rate;
+}
+
 ChannelId HeadlessBackend::startChannel(const SoundPtr& sound, bool paused) {
-  channels_.push_back({sound, paused ? std::nullopt : std::optional<int32_t>(now_), false});
+  Channel c;
+  c.sound = sound;
+  c.started = c.running = !paused;
+  c.since = now_;
+  channels_.push_back(c);
   ChannelId id = static_cast<ChannelId>(channels_.size());
   soundCalls_.push_back({paused ? SoundCall::cue : SoundCall::play, now_, id, sound ? sound->path : ""});
   return id;
@@ -196,8 +212,36 @@ ChannelId HeadlessBackend::startChannel(const SoundPtr& sound, bool paused) {
 
 void HeadlessBackend::resumeChannel(ChannelId id) {
   Channel* c = channel(id);
-  if (c != nullptr && !c->startedAt) c->startedAt = now_;
+  if (c != nullptr && !c->running) {
+    c->started = c->running = true;
+    c->since = now_;
+  }
   soundCalls_.push_back({SoundCall::resume, now_, id, c != nullptr && c->sound ? c->sound->path : ""});
+}
+
+void HeadlessBackend::pauseChannel(ChannelId id) {
+  Channel* c = channel(id);
+  if (c != nullptr && c->running) {
+    c->baseMs = c->positionMs(now_);
+    c->running = false;
+  }
+  soundCalls_.push_back({SoundCall::pause, now_, id, c != nullptr && c->sound ? c->sound->path : ""});
+}
+
+uint64_t HeadlessBackend::seekChannel(ChannelId id, double ms) {
+  Channel* c = channel(id);
+  if (c == nullptr || channelFinished(id)) return 0;
+  int64_t to = std::max<int64_t>(static_cast<int64_t>(ms), 0);
+  if (c->lengthMs() >= 0) to = std::min(to, c->lengthMs());
+  c->baseMs = to;
+  c->since = now_;
+  soundCalls_.push_back({SoundCall::seek, now_, id, c->sound ? c->sound->path : "", static_cast<double>(to)});
+  return ++c->seeks;
+}
+
+void HeadlessBackend::setOutputVolume(double volume) {
+  volume_ = std::clamp(volume, 0.0, 1.0);
+  soundCalls_.push_back({SoundCall::volume, now_, 0, "", volume_});
 }
 
 void HeadlessBackend::stopChannel(ChannelId id) {
@@ -209,11 +253,10 @@ void HeadlessBackend::stopChannel(ChannelId id) {
 bool HeadlessBackend::channelFinished(ChannelId id) {
   Channel* c = channel(id);
   if (c == nullptr || c->stopped || !c->sound || c->sound->rate <= 0) return true;
-  if (!c->startedAt) return false;
-  const int64_t frames = c->sound->lengthFrames();
-  if (frames <= 0) return true;
-  const int64_t lengthMs = frames * 1000 / c->sound->rate;
-  return static_cast<uint32_t>(now_) - static_cast<uint32_t>(*c->startedAt) >= static_cast<uint64_t>(lengthMs);
+  if (!c->started) return false;
+  const int64_t length = c->lengthMs();
+  if (length <= 0) return true;
+  return c->positionMs(now_) >= length;
 }
 
 void HeadlessBackend::endProgram(int status) { throw ProgramEnded{status}; }
@@ -240,8 +283,8 @@ std::optional<int> HeadlessRun::run(const std::function<void()>& program) {
 ChannelHearing HeadlessBackend::channelHearing(ChannelId id) {
   Channel* c = channel(id);
   if (c == nullptr || c->stopped || !c->sound || c->sound->rate <= 0) return {-1, true};
-  if (!c->startedAt) return {-1, false};
-  const int64_t since = static_cast<uint32_t>(now_) - static_cast<uint32_t>(*c->startedAt);
-  const int64_t frames = c->sound->lengthFrames();
-  return {static_cast<double>(since), frames < 0 || since >= frames * 1000 / c->sound->rate};
+  if (!c->started) return {-1, false};
+  const int64_t at = c->positionMs(now_);
+  const int64_t length = c->lengthMs();
+  return {static_cast<double>(at), length < 0 || at >= length, c->seeks};
 }

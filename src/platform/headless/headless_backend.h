@@ -21,9 +21,10 @@ struct ProgramEnded {
 class HeadlessBackend : public Backend {
  public:
   struct InputEvent {
-    enum Kind { keyDown, keyUp, typeChar, closeRequest } kind;
+    enum Kind { keyDown, keyUp, typeChar, closeRequest, drop } kind;
     int32_t time;
     int code;  // virtual key for keyDown/keyUp, character for typeChar
+    std::string path = {};  // a file or folder dropped on the window
   };
   struct Frame {
     int32_t time;
@@ -39,10 +40,11 @@ class HeadlessBackend : public Backend {
     bool save;
   };
   struct SoundCall {
-    enum Kind { play, cue, resume, stop } kind;
+    enum Kind { play, cue, resume, stop, pause, seek, volume } kind;
     int32_t time;
-    ChannelId channel;
+    ChannelId channel;  // 0 for volume
     std::string path;
+    double value = 0;  // where a seek went (ms, clamped), or the volume
   };
   struct WindowOpened {
     int width, height;
@@ -59,6 +61,8 @@ class HeadlessBackend : public Backend {
   // A key press as the keyboard gives it: key down, its character (if any), key up 50 ms later.
   void pressAt(int32_t time, int virtualKey, int ch);
   void closeAt(int32_t time);
+  // A file or folder dragged from a file manager and dropped on the window.
+  void dropAt(int32_t time, const std::string& path);
   // Answers for the next file dialogs, in order; "" cancels. With none left, dialogs cancel.
   void answerFileRequest(const std::string& path);
   // Called with every presented frame before it is stored (return false to drop it).
@@ -113,15 +117,22 @@ class HeadlessBackend : public Backend {
   bool openWindow(int width, int height, const std::string& caption) override;
   void present(const Canvas& canvas) override;
   void hidePointer() override;
+  void setCaption(const std::string& caption) override { captions_.push_back(caption); }
+  // Every caption set after a window was opened, in order.
+  const std::vector<std::string>& captions() const { return captions_; }
   std::string requestFile(const std::string& title, const std::string& filter, bool save,
                           const std::string& initialPath) override;
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void pauseChannel(ChannelId channel) override;
+  uint64_t seekChannel(ChannelId channel, double ms) override;
+  void setOutputVolume(double volume) override;
+  double outputVolume() const { return volume_; }
   void stopChannel(ChannelId channel) override;
   // A channel plays on the virtual clock for its sound's length (at once over when unknown).
   bool channelFinished(ChannelId channel) override;
-  // Exactly the virtual time since it started: no latency.
+  // Exactly the virtual time it has played (paused time not counted, seeks taken at once): no latency.
   ChannelHearing channelHearing(ChannelId channel) override;
   std::vector<std::string> captureDevices(std::string& error) override;
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
@@ -143,12 +154,20 @@ class HeadlessBackend : public Backend {
   std::vector<FileRequest> fileRequests_;
   std::vector<SoundCall> soundCalls_;
   std::vector<WindowOpened> windows_;
+  std::vector<std::string> captions_;
   struct Channel {
     SoundPtr sound;
-    std::optional<int32_t> startedAt;  // none while paused
+    bool started = false;   // it has played (a cued channel has not)
+    bool running = false;   // playing now
+    int64_t baseMs = 0;     // where it stood at `since`
+    int32_t since = 0;
+    uint64_t seeks = 0;
     bool stopped = false;
+    int64_t positionMs(int32_t now) const;
+    int64_t lengthMs() const;  // -1 when unknown
   };
   Channel* channel(ChannelId id);
+  double volume_ = 1;
   std::vector<Channel> channels_;
   bool pointerHidden_ = false;
   int sleepCount_ = 0;

@@ -66,6 +66,7 @@ void AudioOutput::open(int rate) {
     return;
   }
   mixer_ = std::make_unique<AudioMixer>(spec_.freq, spec_.channels);
+  mixer_->setVolume(volume_);
   const char* driver = SDL_GetCurrentAudioDriver();
   queuedAtCallback_ = queuedFrames(driver, spec_.samples);
   deviceName_ = driver != nullptr ? driver : "";
@@ -149,6 +150,29 @@ void AudioOutput::resume(ChannelId channel) {
   if (state_ != State::open) return;
   SDL_LockAudioDevice(device_);
   mixer_->resume(channel, SDL_GetPerformanceCounter());
+  SDL_UnlockAudioDevice(device_);
+}
+
+void AudioOutput::pause(ChannelId channel) {
+  if (state_ != State::open) return;
+  SDL_LockAudioDevice(device_);
+  mixer_->pause(channel);
+  SDL_UnlockAudioDevice(device_);
+}
+
+uint64_t AudioOutput::seek(ChannelId channel, double ms) {
+  if (state_ != State::open) return 0;
+  SDL_LockAudioDevice(device_);
+  const uint64_t number = mixer_->seek(channel, ms);
+  SDL_UnlockAudioDevice(device_);
+  return number;
+}
+
+void AudioOutput::setVolume(double volume) {
+  volume_ = volume;
+  if (state_ != State::open) return;
+  SDL_LockAudioDevice(device_);
+  mixer_->setVolume(volume);
   SDL_UnlockAudioDevice(device_);
 }
 

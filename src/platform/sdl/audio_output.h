@@ -28,6 +28,11 @@ class AudioOutput {
 
   ChannelId start(const SoundPtr& sound, bool paused);
   void resume(ChannelId channel);
+  void pause(ChannelId channel);
+  // The seek's number (audio_mixer.h), 0 when the channel is over or the output silent.
+  uint64_t seek(ChannelId channel, double ms);
+  // Kept for a device opened later, too.
+  void setVolume(double volume);
   void stop(ChannelId channel);
   // Played to its end or stopped; a channel of a silent output counts as finished at once.
   bool finished(ChannelId channel);
@@ -62,6 +67,7 @@ class AudioOutput {
   SDL_AudioSpec spec_{};
   std::unique_ptr<AudioMixer> mixer_;
   ChannelId silentChannels_ = 0;
+  double volume_ = 1;
   bool logLatency_ = false;
   // Written by the audio thread.
   std::atomic<int64_t> lastLatencyUs_{-1000};

@@ -68,6 +68,21 @@ std::vector<unsigned long> longProperty(Display* display, Window window, const c
 }  // namespace
 #endif
 
+void setUtf8WindowName(SDL_Window* window, const std::string& caption) {
+  SDL_SysWMinfo info;
+  if (!x11Info(window, info)) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = info.info.x11.display;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, info.info.x11.window, name, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
+  XFlush(display);
+#else
+  (void)caption;
+#endif
+}
+
 bool fullscreenAvailable(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!x11Info(window, info)) return true;

@@ -10,6 +10,7 @@
 #include "platform/input_state.h"
 #include "platform/program_name.h"
 #include "platform/sdl/gtk_dialogs.h"
+#include "platform/sdl/mpris_server.h"
 #include "platform/sdl/native_window.h"
 #include "platform/sdl/presentation_path.h"
 #include "platform/sdl/termination_signals.h"
@@ -19,6 +20,7 @@
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+  media_.reset();
   capture_.stop();
   audio_.close();
   closeWindow();
@@ -91,6 +93,7 @@ void SdlBackend::pumpEvents() {
     signalsTold_ = signals;
     inputState().requestClose();
   }
+  if (media_) media_->dispatch();
   SDL_Event event;
   bool any = false;
   while (SDL_PollEvent(&event)) {
@@ -128,6 +131,12 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_KEYUP:
       handleKey(event.key);
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        input.dropFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_TEXTINPUT:
       // Printable characters, also those typed with Alt held, arrive here once per press and
       // once per auto-repeat; Enter, Backspace and Escape come from the key events instead.
@@ -150,6 +159,8 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0 && vk != 0) {
       input.pressKey(vk);
       if (int generic = genericModifierFor(vk)) input.pressKey(generic);
+    } else if (vk != 0) {
+      input.repeatKey(vk);
     }
     if (int ch = keyEventChar(key.keysym.scancode)) {
       input.typeChar(ch);
@@ -178,6 +189,7 @@ bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
   window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_HIDDEN);
   if (!window_) return false;
+  setUtf8WindowName(window_, caption);
   if (fullscreen_) applyFullscreen();  // takes effect when the window is shown
   presenter_ = makeFramePresenter(window_, choosePresentationPath(window_));
   if (!presenter_) {
@@ -197,6 +209,12 @@ bool SdlBackend::openWindow(int width, int height, const std::string& caption) {
 void SdlBackend::present(const Canvas& canvas) {
   idlePoll_.activity();
   if (presenter_) presenter_->show(canvas.pixels(), canvas.width(), canvas.height());
+}
+
+void SdlBackend::setCaption(const std::string& caption) {
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, caption.c_str());
+  setUtf8WindowName(window_, caption);
 }
 
 void SdlBackend::hidePointer() {
@@ -240,12 +258,20 @@ void SdlBackend::notify(const std::string& caption, const std::string& text, boo
 ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
 
 void SdlBackend::resumeChannel(ChannelId channel) { audio_.resume(channel); }
+void SdlBackend::pauseChannel(ChannelId channel) { audio_.pause(channel); }
+uint64_t SdlBackend::seekChannel(ChannelId channel, double ms) { return audio_.seek(channel, ms); }
+void SdlBackend::setOutputVolume(double volume) { audio_.setVolume(volume); }
 void SdlBackend::stopChannel(ChannelId channel) { audio_.stop(channel); }
 bool SdlBackend::channelFinished(ChannelId channel) { return audio_.finished(channel); }
 
 ChannelHearing SdlBackend::channelHearing(ChannelId channel) {
   const AudioMixer::Hearing h = audio_.hearing(channel);
-  return {h.ms, h.over};
+  return {h.ms, h.over, h.seek};
+}
+
+MediaControls* SdlBackend::mediaControls() {
+  if (!media_) media_ = std::make_unique<MprisServer>();
+  return media_.get();
 }
 
 std::vector<std::string> SdlBackend::captureDevices(std::string& error) { return capture_.devices(error); }

@@ -12,6 +12,8 @@
 #include "platform/sdl/idle_poll.h"
 #include "platform/sdl/key_latency.h"
 
+class MprisServer;
+
 // Thrown by endProgram in a build that checks for leaks (KALVORA_LEAK_CHECK_AT_EXIT), so that the
 // program returns from main and the leak checker, which runs only at a normal exit, gets to look.
 struct DesktopEnded {
@@ -30,12 +32,16 @@ class SdlBackend : public Backend {
   bool openWindow(int width, int height, const std::string& caption) override;
   void present(const Canvas& canvas) override;
   void hidePointer() override;
+  void setCaption(const std::string& caption) override;
   void setFullscreen(bool on) override;
   std::string requestFile(const std::string& title, const std::string& filter, bool save,
                           const std::string& initialPath) override;
   void notify(const std::string& caption, const std::string& text, bool serious) override;
   ChannelId startChannel(const SoundPtr& sound, bool paused) override;
   void resumeChannel(ChannelId channel) override;
+  void pauseChannel(ChannelId channel) override;
+  uint64_t seekChannel(ChannelId channel, double ms) override;
+  void setOutputVolume(double volume) override;
   void stopChannel(ChannelId channel) override;
   bool channelFinished(ChannelId channel) override;
   ChannelHearing channelHearing(ChannelId channel) override;
@@ -43,6 +49,7 @@ class SdlBackend : public Backend {
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
   bool captureServerAway() override { return capture_.away(); }
+  MediaControls* mediaControls() override;
   [[noreturn]] void endProgram(int status) override;
 
   // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
@@ -67,4 +74,5 @@ class SdlBackend : public Backend {
   AudioCapture capture_;
   IdlePoll idlePoll_;
   KeyLatencyProbe keyLatency_;
+  std::unique_ptr<MprisServer> media_;  // made when first asked for
 };

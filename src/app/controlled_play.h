@@ -1,0 +1,31 @@
+#pragma once
+// The beat player under the player's controls: a seek while the beats play moves them to the
+// beat at the new place; one after the beats plays them on from there; a song left ends them.
+#include <functional>
+
+#include "animation/animator.h"
+#include "animation/beat_painter.h"
+#include "player/beat_player.h"
+#include "app/player_controls.h"
+#include "audio/sound_data.h"
+
+// For BeatPlayer::setMoves.
+std::function<BeatPlayer::Move()> movesOf(PlayerControls& controls);
+
+// The controls asked before every frame of the animator's beats, for as long as it lives.
+class ControlsOnFrames {
+ public:
+  ControlsOnFrames(Animator& animator, PlayerControls& controls);
+  ~ControlsOnFrames();
+  ControlsOnFrames(const ControlsOnFrames&) = delete;
+  ControlsOnFrames& operator=(const ControlsOnFrames&) = delete;
+
+ private:
+  Animator& animator_;
+};
+
+// After the beats: waits tick by tick, keeping the last picture, until the music on `channel`
+// has ended or the song is to be left; a seek plays the beats on from the new place. Escape or a
+// close request end the program, as in the idle loop. `meanwhile` is called at every tick.
+void playOutMusic(BeatPlayer& player, BeatPainter& painter, PlayerControls& controls, ChannelId channel,
+                  const TimerPtr& frameTimer, const std::function<void()>& meanwhile);
