@@ -58,7 +58,7 @@ if [ "$copy" != noise ]; then  # noise sounds from the first sample on
     exit 0
   fi
 fi
-oggenc -Q -q 5 -o "$out/$name.ogg" "$degraded"
+oggenc -Q -q 5 -s 1 -o "$out/$name.ogg" "$degraded"
 cp "$scratch/$piece.beats" "$out/$name.beats"
 {
   echo "piece $piece"

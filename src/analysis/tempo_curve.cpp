@@ -1,6 +1,7 @@
 #include "analysis/tempo_curve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,11 +16,17 @@ constexpr int periodStates = 120;
 constexpr double preferredBpm = 140.0, preferenceOctaves = 1.0;
 // A change of tempo costs this much per octave between two windows.
 constexpr double jumpCostPerOctave = 40.0;
-// How much the beat's subdivision counts next to the comb of whole beats: a true beat is split
-// by the notes between, in two (simple metre) or in three (compound metre). And how much it counts
-// that the beat stands above its subdivision, as long as there is one: a level finer than the
-// beat is split just as evenly, or not at all.
-constexpr double splitWeight = 0.5, contrastWeight = 1.0;
+// How much the half beat counts next to the comb of whole beats: a true beat is usually split in
+// two by the notes between, a dotted one (three eighths) is not.
+constexpr double halfBeatWeight = 0.5;
+// The beat level (the path's, two thirds of it or three halves of it) moves only where another
+// level holds the metre together better by this much per window (about a twentieth of a typical
+// window's evidence), and at this cost for each move: about fifteen windows (fifteen seconds) of
+// a clear lead, so that a passing figure never changes it.
+constexpr double levelMargin = 0.15, levelMoveCost = 2.0;
+
+// The ratio between neighbouring periods of the grid, less one.
+const double gridStep = std::pow(fastestBpm / slowestBpm, 1.0 / (periodStates - 1)) - 1;
 
 double bpmOfState(int s) {
   return fastestBpm * std::pow(slowestBpm / fastestBpm, s / (periodStates - 1.0));
@@ -45,24 +52,56 @@ std::vector<double> autocorrelation(std::span<const float> window, size_t maxLag
   return acf;
 }
 
-// The autocorrelation's largest value within a frame of a fractional lag.
-double peakNear(const std::vector<double>& acf, double lag) {
-  const auto lo = static_cast<size_t>(std::max(1.0, std::floor(lag - 1)));
-  const auto hi = std::min(acf.size() - 1, static_cast<size_t>(std::ceil(lag + 1)));
+// The autocorrelation's largest value within `reach` frames of a fractional lag.
+double peakNear(std::span<const double> acf, double lag, double reach = 1) {
+  const auto lo = static_cast<size_t>(std::max(1.0, std::floor(lag - reach)));
+  const auto hi = std::min(acf.size() - 1, static_cast<size_t>(std::ceil(lag + reach)));
   double best = -1;
   for (size_t i = lo; i <= hi; ++i) best = std::max(best, acf[i]);
   return best;
 }
 
-// How strongly the onsets repeat within the beat: halfway (a beat split in two), or a third and
-// two thirds on (split in three), whichever the music does more.
-double subdivision(const std::vector<double>& acf, double period) {
-  const double half = peakNear(acf, period / 2);
-  const double third = 0.5 * (peakNear(acf, period / 3) + peakNear(acf, 2 * period / 3));
-  return std::max(half, third);
+// The beat level of each window: the path's own (factor 1), or two thirds or three halves of it,
+// whichever holds the metre together best along the song (a Viterbi path over the three).
+std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, std::span<const double> periods) {
+  constexpr std::array<double, 3> factors{1.0, 2.0 / 3, 1.5};
+  const size_t n = periods.size();
+  std::vector<std::array<int, 3>> from(n);
+  std::array<double, 3> total{};
+  for (size_t w = 0; w < n; ++w) {
+    std::array<double, 3> next{};
+    for (size_t f = 0; f < factors.size(); ++f) {
+      int arg = static_cast<int>(f);
+      double best = total[f];
+      for (size_t g = 0; g < factors.size(); ++g)
+        if (w > 0 && total[g] - levelMoveCost > best) best = total[g] - levelMoveCost, arg = static_cast<int>(g);
+      from[w][f] = arg;
+      next[f] = best + levelEvidence(acfs[w], factors[f] * periods[w]) - (f > 0 ? levelMargin : 0.0);
+    }
+    total = next;
+  }
+  std::vector<double> result(n);
+  auto f = static_cast<int>(std::max_element(total.begin(), total.end()) - total.begin());
+  for (size_t w = n; w-- > 0;) {
+    result[w] = factors[f];
+    f = from[w][f];
+  }
+  return result;
 }
 
 }  // namespace
+
+double levelEvidence(std::span<const double> acf, double period) {
+  if (period * 4 + 1 >= acf.size() || period < 3) return 0;
+  // The period is known to a step of the grid, so a multiple of it only to as many steps.
+  auto at = [&](double lag) { return peakNear(acf, lag, std::max(1.0, gridStep * lag)); };
+  const double beat = at(period);
+  // The bar counts twice: whether the beats tile it is what tells a beat of three eighths from
+  // one of two (a jig's bar is two dotted quarters, a 3+3+2 bar four quarters).
+  const double bar = (at(2 * period) + at(3 * period) + at(4 * period)) / 3;
+  const double split = std::max(at(period / 2), 0.5 * (at(period / 3) + at(2 * period / 3)));
+  return beat + 2 * bar + split;
+}
 
 TempoGrid tempoGrid(double framesPerSecond) {
   TempoGrid grid;
@@ -81,7 +120,6 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
   std::vector<double> salience(periods.size());
   double best = 0;
   for (size_t s = 0; s < periods.size(); ++s) {
-    const double beat = peakNear(acf, periods[s]);
     double sum = 0, weight = 0;
     for (int k = 1; k <= 4; ++k) {
       if (periods[s] * k + 1 >= acf.size()) break;
@@ -89,14 +127,14 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
       sum += w * peakNear(acf, periods[s] * k);
       weight += w;
     }
-    const double split = subdivision(acf, periods[s]);
-    sum += splitWeight * split + contrastWeight * std::max(0.0, std::min(split, beat - split));
-    weight += splitWeight;
+    sum += halfBeatWeight * peakNear(acf, periods[s] / 2);
+    weight += halfBeatWeight;
     salience[s] = weight > 0 ? std::max(0.0, sum / weight) : 0.0;
-    if (periods[s] + 1 < acf.size()) best = std::max(best, beat);
+    if (periods[s] + 1 < acf.size()) best = std::max(best, peakNear(acf, periods[s]));
   }
   WindowSalience result;
   result.clarity = best;
+  result.acf = acf;
   result.logSalience.resize(periods.size());
   const double top = *std::max_element(salience.begin(), salience.end());
   for (size_t s = 0; s < periods.size(); ++s)
@@ -137,10 +175,12 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   std::vector<size_t> centres;
   std::vector<std::vector<double>> logSalience;
   std::vector<double> clarities;
+  std::vector<std::vector<double>> acfs;
   for (size_t start = 0;; start += step) {
     const size_t end = std::min(frames, start + windowLength);
     WindowSalience window = windowSalience(onset.subspan(start, end - start), grid);
     clarities.push_back(window.clarity);
+    acfs.push_back(std::move(window.acf));
     logSalience.push_back(std::move(window.logSalience));
     centres.push_back((start + end) / 2);
     if (end == frames) break;
@@ -157,18 +197,21 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   std::vector<int> path(n);
   path[n - 1] = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
   for (size_t w = n - 1; w > 0; --w) path[w - 1] = from[w][path[w]];
+  std::vector<double> pathPeriods(n);
+  for (size_t w = 0; w < n; ++w) pathPeriods[w] = periods[path[w]];
+  const std::vector<double> factors = levelFactors(acfs, pathPeriods);
+  for (size_t w = 0; w < n; ++w) pathPeriods[w] *= factors[w];
 
   // Between window centres the period glides; before the first and after the last it holds.
   for (size_t t = 0; t < frames; ++t) {
     const auto after = std::upper_bound(centres.begin(), centres.end(), t) - centres.begin();
     if (after == 0) {
-      curve.periodFrames[t] = periods[path.front()];
+      curve.periodFrames[t] = pathPeriods.front();
     } else if (static_cast<size_t>(after) == n) {
-      curve.periodFrames[t] = periods[path.back()];
+      curve.periodFrames[t] = pathPeriods.back();
     } else {
       const double f = double(t - centres[after - 1]) / double(centres[after] - centres[after - 1]);
-      curve.periodFrames[t] = std::exp((1 - f) * std::log(periods[path[after - 1]]) +
-                                       f * std::log(periods[path[after]]));
+      curve.periodFrames[t] = std::exp((1 - f) * std::log(pathPeriods[after - 1]) + f * std::log(pathPeriods[after]));
     }
   }
   return curve;

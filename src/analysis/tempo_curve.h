@@ -1,9 +1,10 @@
 #pragma once
 // The tempo over time, read from the onset envelope: in windows of a few seconds, how well each
-// beat period lines the onsets up with themselves one, two, three and four beats later (the beat
-// and the bar), and how its metre holds together below it: the beat split in two or in three, and
-// standing above that split; then the most likely path of periods through the windows, where the tempo may drift or
-// ramp smoothly and jumps cost more the larger they are.
+// beat period lines the onsets up with themselves one, two, three and four beats and half a beat
+// later; then the most likely path of periods through the windows, where the tempo may drift or
+// ramp smoothly and jumps cost more the larger they are; last, the beat level along that path:
+// where the metre holds together better at two thirds or three halves of the path's period (a
+// jig's dotted quarter against its two eighths), over a stretch of windows, the beat is there.
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -31,7 +32,15 @@ TempoGrid tempoGrid(double framesPerSecond);
 struct WindowSalience {
   std::vector<double> logSalience;
   double clarity = 0;
+  // The window's autocorrelation (lag 0 is 1), for levelEvidence.
+  std::vector<double> acf;
 };
+
+// How well a beat period holds a metre together in a window, from its autocorrelation: the
+// onsets repeating at the beat, at the bar (two, three and four beats on, on average; counted
+// twice) and at the beat's subdivision (in two or in three, whichever the music does more). Comparable between
+// periods of the same window: the larger, the more the music is organised around that beat.
+double levelEvidence(std::span<const double> acf, double period);
 WindowSalience windowSalience(std::span<const float> window, const TempoGrid& grid);
 
 // One window on along the most likely path of periods: `score` holds, for each period of the

@@ -53,6 +53,28 @@ Rows exportRows(ExportOptions& e) {
          e.seed = static_cast<uint32_t>(*n);
          return "";
        }},
+      {"quality", 0, Takes::value, "LEVEL",
+       "with --export: low, medium (default, 3 to 4 Mbit/s at 640 x 640)\n"
+       "or high; the bitrate is shown at the end",
+       [&e](const std::string& level) -> std::string {
+         if (level == "low") e.quality = Quality::low;
+         else if (level == "medium") e.quality = Quality::medium;
+         else if (level == "high") e.quality = Quality::high;
+         else return "--quality takes low, medium or high, not '" + level + "'";
+         return "";
+       }},
+      // Its top depends on the codec, which OUT names: the export checks it.
+      {"crf", 0, Takes::value, "N",
+       "with --export, instead of --quality: the encoder's rate factor,\n"
+       "0 (lossless) to 51 for H.264, 0 to 63 for VP9; lower is larger",
+       [&e](const std::string& value) -> std::string {
+         const auto n = wholeNumber(value);
+         if (!n || *n < 0 || *n > INT32_MAX) {
+           return "--crf takes a whole number from 0 to 51 (.mp4, .mkv) or 63 (.webm), not '" + value + "'";
+         }
+         e.crf = static_cast<int>(*n);
+         return "";
+       }},
   };
 }
 
@@ -147,6 +169,7 @@ ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::stri
         return fail("option '--" + given + "' does not go with --export");
       }
     }
+    if (read.has("quality") && read.has("crf")) return fail("--quality and --crf do not go together: give one of them");
     if (options.songs.size() > 1) return fail("more than one song given: " + options.songs[1]);
     if (!options.songs.empty()) exporting.song = options.songs.front();
     options.songs.clear();

@@ -10,13 +10,20 @@
 
 enum class ProgramKind { player, recorder };
 
-// What --export asks to be made: OUT's extension names the container (checked by the export).
+// How much the video is compressed: a level that suits each codec, or the codec's own constant
+// rate factor (lower is better and bigger; 0 is lossless with H.264).
+enum class Quality { low, medium, high };
+
+// What --export asks to be made: OUT's extension names the container, and with it the scale of
+// --crf (both checked by the export).
 struct ExportOptions {
   std::string out;
   std::string song;  // empty: the bundled song
   int size = 640;    // the square picture's side in the file
   int fps = 60;
   std::optional<uint32_t> seed;  // unset: seeded from the clock, as the player is
+  Quality quality = Quality::medium;
+  std::optional<int> crf;  // set: used instead of quality
 };
 
 struct CommandLine {

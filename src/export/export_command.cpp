@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,17 @@ class ProgressBar {
   bool shown_ = false;
 };
 
+// What was made, in one line: the size of the file and of its stream of pictures per second,
+// which is what a user weighs a --quality against.
+void printWritten(const std::string& out, const ExportReport& report) {
+  const double seconds = std::max(report.seconds, 1e-3);
+  const double megabits = 8e-6 / seconds;
+  std::fprintf(stderr, "kalvora: wrote %s: %s, %.1f MB, %.2f Mbit/s (the picture %.2f Mbit/s at crf %d)\n",
+               out.c_str(), minutesAndSeconds(report.seconds).c_str(), static_cast<double>(report.fileBytes) / 1e6,
+               static_cast<double>(report.fileBytes) * megabits, static_cast<double>(report.videoBytes) * megabits,
+               report.crf);
+}
+
 // KALVORA_EXPORT_TIMES=1: where the time went, on stderr.
 void printTimes(const ExportReport& report) {
   const ExportTimes& t = report.times;
@@ -68,9 +81,15 @@ void printTimes(const ExportReport& report) {
 }  // namespace
 
 int runExportCommand(const ExportOptions& options) {
-  if (!containerFor(options.out)) {
+  const std::optional<Container> container = containerFor(options.out);
+  if (!container) {
     std::fprintf(stderr, "kalvora: cannot tell the video format from '%s': name it .mp4, .webm or .mkv\n",
                  options.out.c_str());
+    return 2;
+  }
+  if (options.crf && *options.crf > largestCrf(*container)) {
+    std::fprintf(stderr, "kalvora: --crf takes a whole number from 0 to %d for %s, not '%d'\n", largestCrf(*container),
+                 std::filesystem::path(options.out).extension().c_str(), *options.crf);
     return 2;
   }
 
@@ -85,7 +104,9 @@ int runExportCommand(const ExportOptions& options) {
   const char* times = std::getenv("KALVORA_EXPORT_TIMES");
   if (times && std::string(times) == "1") printTimes(report);
   switch (report.result) {
-    case ExportReport::Result::written: return 0;
+    case ExportReport::Result::written:
+      printWritten(options.out, report);
+      return 0;
     case ExportReport::Result::stopped:
       std::fputs("kalvora: export stopped, nothing written\n", stderr);
       return 130;

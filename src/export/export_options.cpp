@@ -13,3 +13,5 @@ std::optional<Container> containerFor(const std::string& path) {
   if (extension == ".mkv") return Container::mkv;
   return std::nullopt;
 }
+
+int largestCrf(Container container) { return container == Container::webm ? 63 : 51; }

@@ -2,6 +2,7 @@
 // by construction) and click tracks, steady and ramping; and on sound that has no beat at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -12,6 +13,7 @@
 #include "analysis/beat_tracker.h"
 #include "audio/ogg_decode.h"
 #include "support/click_track.h"
+#include "support/dance_tune.h"
 
 namespace {
 
@@ -64,6 +66,39 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
       for (size_t i = 0; i < samples.size(); ++i) samples[i] += (c.kickOnTheBeat ? 1.0f : 1.5f) * louder[i];
       EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
     }
+  }
+}
+
+// The beat at the level the music is written at, where the notes would also fit another: a jig's
+// dotted quarter rather than two of its three eighths (a beat that meets the music once a bar).
+TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
+  struct Case {
+    const char* name;
+    double bpm;
+    int beatsPerBar, split;
+  };
+  for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3}, Case{"jig in 6/8 at 100", 100, 2, 3}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 60;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    const auto analysis = trackBeats(danceTune(truth, c.beatsPerBar, c.split, seconds), rate);
+    EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.9);
+  }
+}
+
+// After an abrupt change of tempo, the beats are the new tempo's from two bars on.
+TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
+  for (const auto& [from, to] : {std::pair{92.0, 120.0}, std::pair{120.0, 92.0}}) {
+    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+    const double seconds = 60, change = 30;
+    const auto truth = beatsChangingAt(from, to, change, seconds);
+    auto samples = danceTune(truth, 4, 2, seconds);
+    const auto beat = kicks(truth, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] += beat[i];
+    const auto analysis = trackBeats(samples, rate);
+    const double twoBarsOn = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; }) +
+                             8 * 60 / to - 0.035;
+    EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, twoBarsOn).fMeasure, 0.9);
   }
 }
 

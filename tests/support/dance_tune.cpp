@@ -1,0 +1,53 @@
+#include "support/dance_tune.h"
+
+#include <cmath>
+#include <random>
+
+#include "support/click_track.h"
+
+namespace {
+
+constexpr double rate = clickTrackRate;
+
+// A plucked string: a few harmonics dying away.
+void pluck(std::vector<float>& samples, double time, double frequency, double level, double decay) {
+  const auto start = static_cast<size_t>(std::lround(time * rate));
+  const auto length = static_cast<size_t>(4 * decay * rate);
+  for (size_t i = 0; i < length && start + i < samples.size(); ++i) {
+    const double t = i / rate;
+    const double tone = std::sin(2 * M_PI * frequency * t) + 0.5 * std::sin(4 * M_PI * frequency * t) +
+                        0.25 * std::sin(6 * M_PI * frequency * t);
+    samples[start + i] += static_cast<float>(level * std::exp(-t / decay) * tone);
+  }
+}
+
+double pitch(int semitonesAboveA3) { return 220.0 * std::exp2(semitonesAboveA3 / 12.0); }
+
+}  // namespace
+
+std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, int split, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  std::mt19937 walk(5);
+  std::uniform_int_distribution<int> step(-2, 2);
+  constexpr int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19};
+  constexpr int roots[] = {0, 5, 7, 0};  // a bar each
+  int degree = 4;
+  for (size_t b = 0; b + 1 < beats.size(); ++b) {
+    const double period = beats[b + 1] - beats[b];
+    const bool downbeat = b % beatsPerBar == 0;
+    const int root = roots[(b / beatsPerBar) % 4];
+    pluck(samples, beats[b], pitch(root - 24), downbeat ? 0.35 : 0.28, 0.25);
+    for (int k : {0, 4, 7}) pluck(samples, beats[b] + period * (split - 1) / split, pitch(root + k - 12), 0.07, 0.12);
+    for (int s = 0; s < split; ++s) {
+      degree = std::max(0, std::min(11, degree + step(walk)));
+      pluck(samples, beats[b] + period * s / split, pitch(scale[degree] + 12), s == 0 ? 0.16 : 0.13, 0.1);
+    }
+  }
+  return samples;
+}
+
+std::vector<double> beatsChangingAt(double fromBpm, double toBpm, double changeAt, double seconds) {
+  std::vector<double> beats;
+  for (double t = 0.3; t < seconds; t += 60.0 / (t < changeAt ? fromBpm : toBpm)) beats.push_back(t);
+  return beats;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Tunes in a given metre whose beats are known exactly, made at test time: a plucked melody on
+// every subdivision of the beat (two to a beat in simple metre, three in compound), a bass note
+// on the beat and a chord on the beat's last subdivision, as a jig's or a ballad's accompaniment
+// plays them; louder on the first beat of a bar. No drums.
+#include <vector>
+
+// `beats` from beat 0 of a bar on; `beatsPerBar` beats to a bar, each split in `split`.
+std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, int split, double seconds);
+
+// Beats at `fromBpm` from 0.3 s on, and from the first beat after `changeAt` seconds at `toBpm`.
+std::vector<double> beatsChangingAt(double fromBpm, double toBpm, double changeAt, double seconds);
