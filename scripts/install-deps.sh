@@ -13,7 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev
   libqm-dsp-dev libsndfile1-dev libssl-dev
-  libtag1-dev
+  libtag1-dev libmpg123-dev
   dbus-daemon playerctl
 )
 run() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -12,7 +12,6 @@
 #include "app/song_paths.h"
 #include "app/song_playlist.h"
 #include "export/export_command.h"
-#include "platform/capture.h"
 #include "platform/outcome.h"
 #include "platform/playback_clock.h"
 #include "platform/sdl/desktop.h"
@@ -26,10 +25,6 @@
 int main(int argc, char** argv) {
   constexpr ProgramKind kind = KALVORA_PLAY_ONLY ? ProgramKind::player : ProgramKind::recorder;
   const char* const name = kind == ProgramKind::player ? "kalvora" : "kalvora-recorder";
-  // An export is a run of its own, with options of its own (listed in the player's help).
-  if (kind == ProgramKind::player) {
-    if (auto status = runExportCommand(argc, argv)) return *status;
-  }
   const ParsedCommandLine parsed = parseCommandLine(kind, std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
@@ -44,15 +39,18 @@ int main(int argc, char** argv) {
     std::fputs(versionText(kind).c_str(), stdout);
     return 0;
   }
-  // Both need SDL up (the audio driver lists the devices) but open no window of their own.
+  // An export is a run of its own, without a window.
+  if (options.exportTo) return runExportCommand(*options.exportTo);
+  // Only SDL's audio is needed to list the devices: no display, no window.
   if (options.listDevices) {
-    return runDesktop([&] {
-      std::string error;
-      const std::vector<std::string> devices = captureDevices(error);
-      if (devices.empty()) return Outcome::error(1, std::string(name) + ": " + error);
-      for (const std::string& device : devices) std::printf("%s\n", device.c_str());
-      return Outcome::goOn();
-    });
+    std::string error;
+    const std::vector<std::string> devices = desktopCaptureDevices(error);
+    if (devices.empty()) {
+      std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+      return 1;
+    }
+    for (const std::string& device : devices) std::printf("%s\n", device.c_str());
+    return 0;
   }
   if (options.listen) {
     return runDesktop([&] {

@@ -1,146 +1,191 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <cstdint>
-#include <functional>
-#include <system_error>
+
+#include "options/option_table.h"
 
 namespace {
 const char* programName(ProgramKind kind) { return kind == ProgramKind::player ? "kalvora" : "kalvora-recorder"; }
 
-// Whether an option is followed by a value: --name=VALUE or --name VALUE. An optional value is
-// only taken from the next argument when that is not an option itself.
-enum class Value { none, required, optional };
+using Rows = std::vector<Option>;
 
-struct Option {
-  const char* name;
-  Value value;
-  const char* valueName;  // nullptr for a switch
-  bool playerOnly;
-  // Lines after the first are set in the same column.
-  const char* help;
-  // Takes the option's value (empty for a switch); returns an error line, or "" when it is good.
-  std::function<std::string(CommandLine&, const std::string& value)> apply;
-};
+// Even, because the 4:2:0 pictures the codecs take halve both sides.
+constexpr int smallestSize = 64;
+constexpr int largestSize = 4096;
 
-std::string parseOffset(CommandLine& c, const std::string& value) {
-  int32_t ms = 0;
-  // "+150" reads as naturally as "-150"; from_chars takes only the minus.
-  const char* begin = value.data() + (value.size() > 1 && value[0] == '+' && value[1] != '-' ? 1 : 0);
-  const char* end = value.data() + value.size();
-  const auto [stop, failure] = std::from_chars(begin, end, ms);
-  if (begin == end || failure != std::errc() || stop != end || ms < -2000 || ms > 2000) {
-    return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
-  }
-  c.offsetMs = ms;
-  c.offsetGiven = true;
-  return "";
-}
-
-const std::vector<Option>& options() {
-  static const std::vector<Option> table = {
-      {"--help", Value::none, nullptr, false, "show this help and exit",
-       [](CommandLine& c, const std::string&) { c.help = true; return ""; }},
-      {"--version", Value::none, nullptr, false, "show the version and exit",
-       [](CommandLine& c, const std::string&) { c.version = true; return ""; }},
-      {"--fullscreen", Value::none, nullptr, false, "start in full screen (F11 or a double click toggles it)",
-       [](CommandLine& c, const std::string&) { c.fullscreen = true; return ""; }},
-      {"--listen", Value::optional, "DEVICE", true,
-       "paint what the computer plays as it plays, captured from DEVICE\n"
-       "(default: the monitor of the default output); takes no SONG",
-       [](CommandLine& c, const std::string& device) {
-         c.listen = true;
-         c.listenDevice = device;
+// The rows of --export and of the options that go with it, in the order of the help.
+Rows exportRows(ExportOptions& e) {
+  return {
+      {"export", 0, Takes::value, "OUT",
+       "render SONG (or the bundled song) with its beats into the video\n"
+       "file OUT, faster than real time, without a window; OUT ends in\n"
+       ".mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (H.264, FLAC)",
+       [&e, given = false](const std::string& out) mutable -> std::string {
+         if (given) return "--export given twice";
+         if (out.empty()) return "--export needs the name of the video file";
+         given = true;
+         e.out = out;
          return "";
        }},
-      {"--list-devices", Value::none, nullptr, true, "list the capture devices for --listen and exit",
-       [](CommandLine& c, const std::string&) { c.listDevices = true; return ""; }},
-      {"--no-title", Value::none, nullptr, true, "do not show each song's name over the picture at its start",
-       [](CommandLine& c, const std::string&) { c.noTitle = true; return ""; }},
-      {"--stay", Value::none, nullptr, true,
+      {"size", 0, Takes::value, "N", "with --export: the picture's side, N x N (default 640)",
+       [&e](const std::string& value) -> std::string {
+         const auto n = wholeNumber(value);
+         if (!n || *n < smallestSize || *n > largestSize || *n % 2 != 0) {
+           return "--size takes an even number from " + std::to_string(smallestSize) + " to " +
+                  std::to_string(largestSize) + ", not '" + value + "'";
+         }
+         e.size = static_cast<int>(*n);
+         return "";
+       }},
+      {"fps", 0, Takes::value, "N", "with --export: 30, 50 or 60 frames a second (default 60)",
+       [&e](const std::string& value) -> std::string {
+         const auto n = wholeNumber(value);
+         if (!n || (*n != 30 && *n != 50 && *n != 60)) return "--fps takes 30, 50 or 60, not '" + value + "'";
+         e.fps = static_cast<int>(*n);
+         return "";
+       }},
+      {"seed", 0, Takes::value, "N",
+       "with --export: fixes the random choices, so that two exports\n"
+       "of a song with the same seed are identical",
+       [&e](const std::string& value) -> std::string {
+         const auto n = wholeNumber(value);
+         if (!n || *n < INT32_MIN || *n > UINT32_MAX) return "--seed takes a 32-bit whole number, not '" + value + "'";
+         e.seed = static_cast<uint32_t>(*n);
+         return "";
+       }},
+      {"quality", 0, Takes::value, "LEVEL",
+       "with --export: low, medium (default, 3 to 4 Mbit/s at 640 x 640)\n"
+       "or high; the bitrate is shown at the end",
+       [&e](const std::string& level) -> std::string {
+         if (level == "low") e.quality = Quality::low;
+         else if (level == "medium") e.quality = Quality::medium;
+         else if (level == "high") e.quality = Quality::high;
+         else return "--quality takes low, medium or high, not '" + level + "'";
+         return "";
+       }},
+      // Its top depends on the codec, which OUT names: the export checks it.
+      {"crf", 0, Takes::value, "N",
+       "with --export, instead of --quality: the encoder's rate factor,\n"
+       "0 (lossless) to 51 for H.264, 0 to 63 for VP9; lower is larger",
+       [&e](const std::string& value) -> std::string {
+         const auto n = wholeNumber(value);
+         if (!n || *n < 0 || *n > INT32_MAX) {
+           return "--crf takes a whole number from 0 to 51 (.mp4, .mkv) or 63 (.webm), not '" + value + "'";
+         }
+         e.crf = static_cast<int>(*n);
+         return "";
+       }},
+  };
+}
+
+// The rows both programs have.
+Rows sharedRows(CommandLine& c) {
+  return {
+      {"help", 0, Takes::nothing, nullptr, "show this help and exit", setFlag(c.help)},
+      {"version", 0, Takes::nothing, nullptr, "show the version and exit", setFlag(c.version)},
+      {"fullscreen", 0, Takes::nothing, nullptr, "start in full screen (F11 or a double click toggles it)",
+       setFlag(c.fullscreen)},
+  };
+}
+
+// The rows of the player's other modes.
+Rows playerRows(CommandLine& c) {
+  return {
+      {"listen", 0, Takes::optional, "DEVICE",
+       "paint what the computer plays as it plays, captured from DEVICE\n"
+       "(default: the monitor of the default output); takes no SONG",
+       [&c](const std::string& device) {
+         c.listen = true;
+         c.listenDevice = device;
+         return std::string();
+       }},
+      {"list-devices", 0, Takes::nothing, nullptr, "list the capture devices for --listen and exit",
+       setFlag(c.listDevices)},
+      {"no-title", 0, Takes::nothing, nullptr, "do not show each song's name over the picture at its start",
+       setFlag(c.noTitle)},
+      {"stay", 0, Takes::nothing, nullptr,
        "keep the window open after the last song (it closes 2 s after\nthe last song's music by default)",
-       [](CommandLine& c, const std::string&) { c.stay = true; return ""; }},
-      {"--repeat", Value::none, nullptr, true, "play the songs again from the first after the last",
-       [](CommandLine& c, const std::string&) { c.repeat = true; return ""; }},
-      {"--offset", Value::required, "MS", true,
+       setFlag(c.stay)},
+      {"repeat", 0, Takes::nothing, nullptr, "play the songs again from the first after the last", setFlag(c.repeat)},
+      {"offset", 0, Takes::value, "MS",
        "show each beat MS ms later (negative: earlier), -2000 to 2000,\n"
        "for speakers that sound late (Bluetooth); with songs it is\n"
        "remembered for the output device, 0 forgets it",
-       parseOffset},
+       [&c](const std::string& value) -> std::string {
+         const auto ms = wholeNumber(value);
+         if (!ms || *ms < -2000 || *ms > 2000) {
+           return "option '--offset' takes whole milliseconds from -2000 to 2000, not '" + value + "'";
+         }
+         c.offsetMs = static_cast<int32_t>(*ms);
+         c.offsetGiven = true;
+         return "";
+       }},
   };
-  return table;
 }
 
-const Option* findOption(const std::string& name) {
-  for (const Option& option : options()) {
-    if (name == option.name) return &option;
-  }
-  return nullptr;
-}
-
-// The export's own options, read with --export by the export command: named here so that one given
-// without --export is told where it belongs.
-bool isExportOption(const std::string& name) {
-  for (const char* option : {"--size", "--fps", "--seed", "--quality", "--crf"}) {
-    if (name == option) return true;
+bool among(const Rows& rows, const std::string& name) {
+  for (const Option& row : rows) {
+    if (name == row.name) return true;
   }
   return false;
 }
 
-// A song, a folder, or the device after --listen: anything that is not an option.
-bool isOperand(const std::string& arg) { return arg.empty() || arg == "-" || arg[0] != '-'; }
+// The whole table for a program. The recorder knows the player's options only to say whose they are.
+Rows table(ProgramKind kind, CommandLine& c, ExportOptions& e) {
+  Rows rows = exportRows(e);
+  Rows shared = sharedRows(c);
+  Rows player = playerRows(c);
+  rows.insert(rows.end(), player.begin(), player.end());
+  if (kind == ProgramKind::recorder) {
+    for (Option& row : rows) {
+      row.help = nullptr;
+      row.apply = [name = std::string(row.name)](const std::string&) { return "option '--" + name + "' is only for kalvora"; };
+    }
+  }
+  // In the help, the export's options first, then the ones both programs have.
+  rows.insert(rows.begin() + static_cast<long>(exportRows(e).size()), shared.begin(), shared.end());
+  return rows;
+}
 }  // namespace
 
 ParsedCommandLine parseCommandLine(ProgramKind kind, const std::vector<std::string>& args) {
   ParsedCommandLine parsed;
+  CommandLine& options = parsed.options;
+  ExportOptions exporting;
   const std::string name = programName(kind);
   auto fail = [&](const std::string& line) {
     parsed.error = name + ": " + line + " (see '" + name + " --help')";
     return parsed;
   };
-  bool optionsEnded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || isOperand(arg)) {
-      parsed.options.songs.push_back(arg);
-      continue;
+  const ReadWords read = readOptions(table(kind, options, exporting), args);
+  if (!read.error.empty()) return fail(read.error);
+  options.songs = read.operands;
+  if (options.help || options.version) return parsed;
+
+  if (read.has("export")) {
+    // A video is made without a window, a device or a list: the player's own options are refused.
+    for (const std::string& given : read.given) {
+      if (given == "fullscreen" || among(playerRows(options), given)) {
+        return fail("option '--" + given + "' does not go with --export");
+      }
     }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    // --name=value as well as --name value
-    const size_t equals = arg.find('=');
-    const std::string optionName = arg.substr(0, equals);
-    const Option* option = findOption(optionName);
-    if (option == nullptr && isExportOption(optionName)) {
-      return fail("option '" + optionName + "' " +
-                  (kind == ProgramKind::player ? "goes with --export" : "is only for kalvora"));
-    }
-    if (option == nullptr) return fail("unrecognised option '" + arg + "'");
-    if (option->playerOnly && kind != ProgramKind::player) {
-      return fail("option '" + optionName + "' is only for kalvora");
-    }
-    std::string value;
-    if (option->value == Value::none) {
-      if (equals != std::string::npos) return fail("option '" + optionName + "' takes no value");
-    } else if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size() && (option->value == Value::required || isOperand(args[i + 1]))) {
-      value = args[++i];
-    } else if (option->value == Value::required) {
-      return fail("option '" + optionName + "' needs a value (" + option->valueName + ")");
-    }
-    std::string error = option->apply(parsed.options, value);
-    if (!error.empty()) return fail(error);
+    if (read.has("quality") && read.has("crf")) return fail("--quality and --crf do not go together: give one of them");
+    if (options.songs.size() > 1) return fail("more than one song given: " + options.songs[1]);
+    if (!options.songs.empty()) exporting.song = options.songs.front();
+    options.songs.clear();
+    options.exportTo = exporting;
+    return parsed;
   }
-  if (kind == ProgramKind::recorder && parsed.options.songs.size() > 1) {
+  for (const std::string& given : read.given) {
+    if (among(exportRows(exporting), given)) return fail("option '--" + given + "' goes with --export");
+  }
+  if (kind == ProgramKind::recorder && options.songs.size() > 1) {
     return fail("one song at a time can be recorded");
   }
-  if (parsed.options.listen && !parsed.options.songs.empty()) {
-    return fail("--listen paints what a device hears and plays no songs ('" + parsed.options.songs.front() + "')");
+  if (options.listen && !options.songs.empty()) {
+    return fail("--listen paints what a device hears and plays no songs ('" + options.songs.front() + "')");
   }
-  if (parsed.options.stay && parsed.options.repeat) return fail("options '--stay' and '--repeat' exclude each other");
+  if (options.stay && options.repeat) return fail("options '--stay' and '--repeat' exclude each other");
   return parsed;
 }
 
@@ -150,6 +195,7 @@ std::string helpText(ProgramKind kind) {
     text =
         "Usage: kalvora [OPTION]... [SONG]...\n"
         "  or:  kalvora --listen [DEVICE] [OPTION]...\n"
+        "  or:  kalvora --export OUT [OPTION]... [SONG]\n"
         "Paint radially symmetric patterns in time with music.\n"
         "\n"
         "With no SONG, play the bundled song with its beat script.\n"
@@ -182,33 +228,9 @@ std::string helpText(ProgramKind kind) {
         "  Escape                records the last beat, writes the beat script and plays the song\n";
   }
   text += "\nOptions:\n";
-  if (kind == ProgramKind::player) {
-    text +=
-        "  --export OUT [SONG]   render SONG (or the bundled song) with its beats into the video\n"
-        "                        file OUT, faster than real time, without a window; OUT ends in\n"
-        "                        .mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (H.264, FLAC)\n"
-        "  --size N              with --export: the picture's side, N x N (default 640)\n"
-        "  --fps N               with --export: 30, 50 or 60 frames a second (default 60)\n"
-        "  --seed N              with --export: fixes the random choices, so that two exports\n"
-        "                        of a song with the same seed are identical\n"
-        "  --quality LEVEL       with --export: low, medium (default, 3 to 4 Mbit/s at 640 x 640)\n"
-        "                        or high; the bitrate is shown at the end\n"
-        "  --crf N               with --export, instead of --quality: the encoder's rate factor,\n"
-        "                        0 (lossless) to 51 for H.264, 0 to 63 for VP9; lower is larger\n";
-  }
-  for (const Option& option : options()) {
-    if (option.playerOnly && kind != ProgramKind::player) continue;
-    std::string left = std::string("  ") + option.name;
-    if (option.value == Value::required) left += std::string(" ") + option.valueName;
-    if (option.value == Value::optional) left += std::string(" [") + option.valueName + "]";
-    if (left.size() < 24) left.resize(24, ' ');
-    else left += "  ";
-    std::string help = option.help;
-    for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
-      help.insert(at + 1, 24, ' ');
-    }
-    text += left + help + "\n";
-  }
+  CommandLine unused;
+  ExportOptions unusedExport;
+  text += optionHelp(table(kind, unused, unusedExport));
   if (kind == ProgramKind::player) {
     text +=
         "\n"

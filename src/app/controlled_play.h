@@ -5,7 +5,7 @@
 
 #include "animation/animator.h"
 #include "animation/beat_painter.h"
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "app/player_controls.h"
 #include "audio/sound_data.h"
 #include "platform/outcome.h"

@@ -7,7 +7,6 @@
 #include "animation/animator.h"
 #include "app/live_beat_log.h"
 #include "app/program.h"
-#include "app/sync_mark.h"
 #include "images/screen.h"
 #include "live/live_beats.h"
 #include "platform/capture.h"
@@ -16,6 +15,7 @@
 #include "platform/outcome.h"
 #include "platform/playback_clock.h"
 #include "platform/window.h"
+#include "player/sync_mark.h"
 
 namespace {
 // Capture runs while this lives: live mode returns through it, so the capture thread never hands

@@ -1,7 +1,7 @@
 #include "app/program.h"
 
 #include "animation/animator.h"
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "app/beat_script.h"
 #include "app/controlled_play.h"
 #include "app/player_controls.h"

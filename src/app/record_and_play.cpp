@@ -1,7 +1,7 @@
 #include "app/record_and_play.h"
 
 #include "animation/animator.h"
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "app/program.h"
 #include "app/unplayable_song.h"
 #include "platform/sound.h"

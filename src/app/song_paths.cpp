@@ -14,7 +14,9 @@ SongList resolveSongs(const std::vector<std::string>& arguments) {
     const fs::path path = fs::absolute(argument, error);
     const fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status)) {
-      list.error = "cannot open '" + argument + "': No such file or directory";
+      // A link that leads in a circle or a folder that may not be entered is no missing file.
+      const bool missing = !error || error == std::errc::no_such_file_or_directory;
+      list.error = "cannot open '" + argument + "': " + (missing ? "No such file or directory" : error.message());
       return list;
     }
     if (!fs::is_directory(status)) {

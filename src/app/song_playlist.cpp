@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "animation/animator.h"
-#include "app/beat_player.h"
 #include "app/controlled_play.h"
 #include "app/media_bridge.h"
 #include "app/player_controls.h"
@@ -23,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/startup_log.h"
 #include "platform/window.h"
+#include "player/beat_player.h"
 
 namespace {
 // Waits until the song is ready to start; Escape or a close request quit meanwhile, as in a

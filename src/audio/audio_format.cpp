@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -35,20 +37,36 @@ AudioFormat audioFormatOf(std::span<const uint8_t> head) {
     return AudioFormat::unknown;
   }
   if (startsWith(head, "fLaC")) return AudioFormat::flac;
-  if ((startsWith(head, "RIFF") || startsWith(head, "RF64")) && startsWith(head, "WAVE", 8)) return AudioFormat::wav;
+  if ((startsWith(head, "RIFF") || startsWith(head, "RF64")) && startsWith(head, "WAVE", 8)) {
+    // MPEG audio in a WAVE file (format tag 0x50 or 0x55 in a leading "fmt " chunk) is read as
+    // the MP3 it is: libmpg123 skips the header quietly, where libsndfile's use of it would not.
+    const bool mpeg = startsWith(head, "fmt ", 12) && head.size() >= 22 && head[21] == 0 &&
+                      (head[20] == 0x50 || head[20] == 0x55);
+    return mpeg ? AudioFormat::mp3 : AudioFormat::wav;
+  }
   if (startsWith(head, "ID3") || mpegFrameAt(head)) return AudioFormat::mp3;
   return AudioFormat::unknown;
 }
 
-AudioFormat audioFormatOfFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return AudioFormat::unknown;
+AudioFormat audioFormatOfFile(const std::string& path, std::string* why) {
+  auto unreadable = [&](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return AudioFormat::unknown;
+  };
+  // Non-blocking, so that a FIFO cannot hold the open up.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return unreadable(std::strerror(errno));
   std::vector<uint8_t> head(audioHeadBytes);
-  ssize_t n = -1;
   struct stat info{};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) n = read(fd, head.data(), head.size());
+  ssize_t n = 0;
+  std::string reason;
+  if (fstat(fd, &info) != 0) reason = std::strerror(errno);
+  else if (S_ISDIR(info.st_mode)) reason = "it is a folder";
+  else if (!S_ISREG(info.st_mode)) reason = "it is not a regular file";
+  else if ((n = read(fd, head.data(), head.size())) < 0) reason = std::strerror(errno);
+  else if (n == 0) reason = "the file is empty";
   close(fd);
-  if (n <= 0) return AudioFormat::unknown;
+  if (!reason.empty()) return unreadable(reason);
   head.resize(static_cast<size_t>(n));
   return audioFormatOf(head);
 }

@@ -35,6 +35,10 @@ struct OpenedDecoder {
 
 OpenedDecoder openDecoder(const std::string& path);
 
+// The frames a file plays, up to its end or its damage, counted by decoding it once; -1 when it
+// cannot be opened. For a file that does not give its length.
+int64_t playableFrames(const std::string& path);
+
 // Rates libsndfile's formats are played at (resampled for the device); Ogg Vorbis plays at any.
 constexpr int lowestRate = 8000;
 constexpr int highestRate = 192000;

@@ -38,6 +38,26 @@ std::vector<Speaker> layoutOf(SNDFILE* file, int channels, AudioFormat format) {
   return format == AudioFormat::oggOpus ? vorbisOrder(channels) : waveOrder(channels);
 }
 
+// libsndfile says why a file did not open in words meant for programmers ("SF_INFO struct
+// incomplete"); those a damaged song gives are said here in a listener's words.
+std::string whyNotOpened() {
+  const std::string said = sf_strerror(nullptr);
+  static const struct {
+    const char* libraryWords;
+    const char* reason;
+  } known[] = {
+      {"SF_INFO struct incomplete", "the header gives no sample rate, channel count or format"},
+      {"Channel count is zero", "the header gives no channels"},
+      {"unimplemented format", "the header is damaged or names an encoding that cannot be read"},
+      {"possibly a pipe", "no audio after the header"},
+      {"unknown format", "the contents do not match the header"},
+  };
+  for (const auto& k : known) {
+    if (said.find(k.libraryWords) != std::string::npos) return k.reason;
+  }
+  return "the file is damaged (" + said + ")";
+}
+
 class SndfileDecoder : public Decoder {
  public:
   SndfileDecoder(SNDFILE* file, const SF_INFO& info, std::vector<Speaker> layout)
@@ -99,7 +119,7 @@ std::unique_ptr<Decoder> openSndfile(const std::string& path, AudioFormat format
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
-    error = sf_strerror(nullptr);
+    error = whyNotOpened();
     return nullptr;
   }
   if (info.channels < 1 || info.samplerate < lowestRate || info.samplerate > highestRate) {

@@ -1,6 +1,6 @@
 #pragma once
-// FLAC, Ogg Opus, MP3 and WAV through libsndfile, which reads all four (1.1 and later) and
-// reports a file's own channel map where it has one.
+// FLAC, Ogg Opus and WAV through libsndfile, which reads them all and reports a file's own
+// channel map where it has one.
 #include <memory>
 #include <string>
 

@@ -53,8 +53,9 @@ long tellSource(void* data) {
 }
 
 // libvorbisfile quietly stops at the last complete page, so a file cut short would pass for a
-// shorter song. A complete stream ends with a page that carries the end-of-stream flag; the last
-// page starts within the last 64 KiB, so only the tail is looked at.
+// shorter song: it is played up to the cut and then told as damaged. A complete stream ends with a
+// page that carries the end-of-stream flag; the last page starts within the last 64 KiB, so only
+// the tail is looked at.
 bool endsWithCompleteStream(const uint8_t* tail, std::size_t size) {
   ogg_sync_state sync;
   ogg_sync_init(&sync);
@@ -81,8 +82,9 @@ class VorbisDecoder : public Decoder {
     if (source_.file != nullptr) std::fclose(source_.file);
   }
 
-  bool open(Source source, uint64_t sizeBytes) {
+  bool open(Source source, uint64_t sizeBytes, bool cutShort) {
     source_ = source;
+    cutShort_ = cutShort;
     ov_callbacks callbacks{readSource, seekSource, nullptr, tellSource};
     if (ov_open_callbacks(&source_, &vf_, nullptr, 0, callbacks) != 0) return false;
     opened_ = true;
@@ -116,7 +118,8 @@ class VorbisDecoder : public Decoder {
       if (failed_) return done > 0 ? done : -1;
       int link = 0;
       long n = ov_read_float(&vf_, &pending_, 4096, &link);
-      if (n == 0) break;  // the end of the file
+      if (n == 0 && cutShort_) n = -1;  // the cut
+      if (n == 0) break;                // the end of the song
       // A damaged or missing page (OV_HOLE) or a broken link, or more sound than the bytes can
       // honestly hold: nothing after it is played.
       decoded_ += n > 0 ? static_cast<uint64_t>(n) : 0;
@@ -148,6 +151,7 @@ class VorbisDecoder : public Decoder {
   Source source_;
   OggVorbis_File vf_{};
   bool opened_ = false;
+  bool cutShort_ = false;  // the last page does not end the stream
   bool failed_ = false;
   uint64_t frameLimit_ = 0;
   uint64_t decoded_ = 0;
@@ -174,13 +178,13 @@ std::unique_ptr<Decoder> openVorbisFile(const std::string& path, std::string& er
     ok = std::fseek(file, from, SEEK_SET) == 0 && std::fread(tail.data(), 1, tail.size(), file) == tail.size() &&
          std::fseek(file, 0, SEEK_SET) == 0;
   }
-  if (!ok || size <= 0 || !endsWithCompleteStream(tail.data(), tail.size())) {
+  if (!ok || size <= 0) {
+    error = ok ? "the file is empty" : std::strerror(errno);
     std::fclose(file);
-    error = "the Ogg Vorbis stream is cut short or damaged";
     return nullptr;
   }
   auto decoder = std::make_unique<VorbisDecoder>();
-  if (!decoder->open(Source{file}, static_cast<uint64_t>(size))) {
+  if (!decoder->open(Source{file}, static_cast<uint64_t>(size), !endsWithCompleteStream(tail.data(), tail.size()))) {
     error = "not a readable Ogg Vorbis stream";
     return nullptr;  // the decoder closes the file
   }
@@ -190,11 +194,10 @@ std::unique_ptr<Decoder> openVorbisFile(const std::string& path, std::string& er
 std::unique_ptr<Decoder> openVorbisMemory(const uint8_t* bytes, std::size_t size) {
   if (bytes == nullptr || size == 0) return nullptr;
   const std::size_t from = size > tailBytes ? size - tailBytes : 0;
-  if (!endsWithCompleteStream(bytes + from, size - from)) return nullptr;
   auto decoder = std::make_unique<VorbisDecoder>();
   Source source;
   source.bytes = bytes;
   source.size = size;
-  if (!decoder->open(source, size)) return nullptr;
+  if (!decoder->open(source, size, !endsWithCompleteStream(bytes + from, size - from))) return nullptr;
   return decoder;
 }

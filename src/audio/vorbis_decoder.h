@@ -7,8 +7,8 @@
 
 #include "audio/decoder.h"
 
-// Null when the file is not a complete Ogg Vorbis stream: not Ogg, not Vorbis, or cut short (its
-// last page does not end the stream).
+// Null when the file is no Ogg Vorbis stream or its headers cannot be read. A stream cut short
+// (its last page does not end it) plays up to the cut, where read() tells the damage.
 std::unique_ptr<Decoder> openVorbisFile(const std::string& path, std::string& error);
 // The bytes must outlive the decoder.
 std::unique_ptr<Decoder> openVorbisMemory(const uint8_t* bytes, std::size_t size);

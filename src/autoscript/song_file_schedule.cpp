@@ -29,11 +29,14 @@ ScheduleResult analyseSongFile(const std::string& path, const AnalysisWatch& wat
   const auto channels = static_cast<size_t>(song.channels());
   std::vector<float> interleaved(blockFrames * channels);
   int64_t read = 0;
+  bool damaged = false;
   for (;;) {
     if (watch.stopWanted && watch.stopWanted()) return {{}, {}, true};
     const long n = song.read(interleaved.data(), blockFrames);
-    if (n < 0) return {{}, "cannot decode " + path + ": the file is damaged"};
-    if (n == 0) break;
+    if (n < 0 && read == 0) return {{}, "the file is damaged at its start"};
+    // The player plays a song up to its damage; its beats go as far.
+    damaged = n < 0;
+    if (n <= 0) break;
     const std::span<const float> block = std::span(interleaved).first(static_cast<size_t>(n) * channels);
     maker.pushInterleaved(block, channels);
     if (opening) {
@@ -53,5 +56,5 @@ ScheduleResult analyseSongFile(const std::string& path, const AnalysisWatch& wat
   }
   // A file with a header and no samples has no beats to find: said, as the player says it.
   if (read == 0) return {{}, "no sound could be decoded from it"};
-  return {maker.finish(), {}};
+  return {maker.finish(), {}, false, damaged};
 }

@@ -7,8 +7,10 @@
 
 struct ScheduleResult {
   BeatSchedule schedule;
-  std::string error;     // empty on success; otherwise one line for the user, in English
+  std::string error;     // empty on success; otherwise why, in English (the caller names the file)
   bool stopped = false;  // the analysis was stopped before its end (no schedule, no error)
+  bool damaged = false;  // the file is damaged partway: the schedule covers it up to the damage,
+                         // as far as it plays
 };
 
 // Told how far the analysis has come, 0 to 1, now and then.

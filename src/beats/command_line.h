@@ -1,5 +1,6 @@
 #pragma once
-// The command line of kalvora-beats: SONG [-o SCRIPT], --help, --version.
+// The command line of kalvora-beats: SONG [-o SCRIPT], --help, --version, read from one table
+// of options (command_line.cpp) the GNU way.
 #include <string>
 #include <vector>
 
@@ -15,3 +16,6 @@ struct ParsedBeatsOptions {
 };
 
 ParsedBeatsOptions parseBeatsOptions(const std::vector<std::string>& args);
+
+// The options' lines of the help.
+std::string beatsOptionHelp();

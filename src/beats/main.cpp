@@ -14,11 +14,8 @@ constexpr const char* usage =
     "Usage: kalvora-beats SONG [-o SCRIPT]\n"
     "Analyses SONG (any audio file) and writes a beat script for kalvora: the song's beats, each\n"
     "painted to fit the passage it belongs to.\n"
-    "\n"
-    "  -o, --output SCRIPT  where to write the script (default: beside SONG, with .script in\n"
-    "                       place of its extension)\n"
-    "  -h, --help           show this help\n"
-    "      --version        show the version\n"
+    "\n";
+constexpr const char* statusHelp =
     "\n"
     "Exit status: 0 written, 1 the song could not be analysed or the script not written,\n"
     "2 wrong arguments.\n";
@@ -27,13 +24,13 @@ constexpr const char* usage =
 int main(int argc, char** argv) {
   const ParsedBeatsOptions parsed = parseBeatsOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "kalvora-beats: %s (see kalvora-beats --help)\n", parsed.error.c_str());
+    std::fprintf(stderr, "kalvora-beats: %s (see 'kalvora-beats --help')\n", parsed.error.c_str());
     return 2;
   }
   const BeatsOptions& options = parsed.options;
   switch (options.action) {
     case BeatsOptions::Action::help:
-      std::fputs(usage, stdout);
+      std::fputs((usage + beatsOptionHelp() + statusHelp).c_str(), stdout);
       return 0;
     case BeatsOptions::Action::version:
       std::printf("kalvora-beats %s (analyser %d)\n", KALVORA_VERSION, analyserVersion);
@@ -45,9 +42,13 @@ int main(int argc, char** argv) {
   ProgressBar progress(stderr);
   const ScheduleResult result = analyseSongFile(options.song, [&](double f) { progress.show(f); });
   progress.close();
+  const char* song = options.song.c_str();
   if (!result.error.empty()) {
-    std::fprintf(stderr, "kalvora-beats: %s\n", result.error.c_str());
+    std::fprintf(stderr, "kalvora-beats: %s: %s\n", song, result.error.c_str());
     return 1;
+  }
+  if (result.damaged) {
+    std::fprintf(stderr, "kalvora-beats: %s: damaged partway; the script covers it up to the damage\n", song);
   }
   const std::string failure = writeWholeFile(options.script, encodeBeatScript(result.schedule));
   if (!failure.empty()) {

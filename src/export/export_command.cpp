@@ -8,11 +8,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "export/export_options.h"
 #include "export/export_video.h"
 
 namespace {
@@ -81,12 +80,16 @@ void printTimes(const ExportReport& report) {
 }
 }  // namespace
 
-std::optional<int> runExportCommand(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  if (!asksForExport(words)) return std::nullopt;
-  auto parsed = parseExportOptions(words);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "kalvora: %s\n", error->c_str());
+int runExportCommand(const ExportOptions& options) {
+  const std::optional<Container> container = containerFor(options.out);
+  if (!container) {
+    std::fprintf(stderr, "kalvora: cannot tell the video format from '%s': name it .mp4, .webm or .mkv\n",
+                 options.out.c_str());
+    return 2;
+  }
+  if (options.crf && *options.crf > largestCrf(*container)) {
+    std::fprintf(stderr, "kalvora: --crf takes a whole number from 0 to %d for %s, not '%d'\n", largestCrf(*container),
+                 std::filesystem::path(options.out).extension().c_str(), *options.crf);
     return 2;
   }
 
@@ -95,7 +98,6 @@ std::optional<int> runExportCommand(int argc, char** argv) {
   ProgressBar bar;
   ExportProgress progress;
   if (isatty(STDERR_FILENO)) progress = [&](int64_t done, int64_t total) { bar.show(done, total); };
-  const ExportOptions& options = std::get<ExportOptions>(parsed);
   const ExportReport report = exportVideo(options, stopRequested, progress);
   bar.end();
 

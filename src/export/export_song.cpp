@@ -7,6 +7,7 @@
 
 #include "app/beat_script.h"
 #include "app/open_song.h"
+#include "audio/decoder.h"
 
 namespace {
 // The bundled song lies in media/ beside the executable, wherever the user runs it from.
@@ -29,7 +30,11 @@ std::variant<ExportSong, std::string> loadExportSong(const std::string& songPath
   if (auto* fault = std::get_if<SongFault>(&sound)) return fault->line();
   ExportSong song;
   song.sound = std::get<SoundPtr>(sound);
-  if (song.sound->lengthFrames() < 0) return "cannot tell how long " + music + " is";
+  // A file that does not give its length (an Ogg Opus file cut short) is measured by decoding it
+  // once: the video runs as far as the song plays.
+  song.frames = song.sound->lengthFrames();
+  if (song.frames < 0) song.frames = playableFrames(music);
+  if (song.frames <= 0) return "cannot tell how long " + music + " is";
 
   AnalysisWatch watch;
   watch.stopWanted = stopWanted;

@@ -1,5 +1,6 @@
 #pragma once
 // The song an export renders: its music and its beat schedule.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -10,6 +11,7 @@
 struct ExportSong {
   SoundPtr sound;
   BeatSchedule schedule;
+  int64_t frames = 0;  // the music's length: as the file gives it, or as far as it plays
 };
 
 // The music file, streamed, and its beats as the player gives them (app/open_song.h); the bundled

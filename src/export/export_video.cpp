@@ -31,13 +31,13 @@ uint32_t clockSeed() {
 class Encoding {
  public:
   Encoding(VideoFile& file, PictureQueue& queue, const Sound& sound, int fps, const std::atomic<bool>& stop,
-           const ExportProgress& progress, int64_t totalFrames)
+           const ExportProgress& progress, int64_t totalFrames, int64_t sampleFrames)
       : file_(file), queue_(queue), sound_(sound), fps_(fps), stop_(stop), progress_(progress),
-        totalFrames_(totalFrames), mixer_(sound.rate, sound.channels) {}
+        totalFrames_(totalFrames), sampleFrames_(sampleFrames), mixer_(sound.rate, sound.channels) {}
 
   void run(const SoundPtr& soundPtr) {
     mixer_.start(soundPtr, false);
-    const int64_t sampleFrames = sound_.lengthFrames();
+    const int64_t sampleFrames = sampleFrames_;
     int64_t written = 0;
     for (;;) {
       auto waitStart = SteadyClock::now();
@@ -99,6 +99,7 @@ class Encoding {
   const std::atomic<bool>& stop_;
   const ExportProgress& progress_;
   int64_t totalFrames_;
+  int64_t sampleFrames_;  // the music's length
   AudioMixer mixer_;
   std::vector<int16_t> music_;
   int64_t musicWritten_ = 0;
@@ -147,10 +148,9 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   }
   VideoFile& file = *std::get<std::unique_ptr<VideoFile>>(created);
 
-  const int64_t sampleFrames = sound.lengthFrames();
-  FrameClock clock(options.fps, FrameClock::framesFor(sampleFrames, sound.rate, options.fps));
+  FrameClock clock(options.fps, FrameClock::framesFor(song.frames, sound.rate, options.fps));
   PictureQueue queue(queuedPictures, static_cast<size_t>(screenSize) * screenSize);
-  Encoding encoding(file, queue, sound, options.fps, stop, progress, clock.totalFrames());
+  Encoding encoding(file, queue, sound, options.fps, stop, progress, clock.totalFrames(), song.frames);
   std::thread encoder([&] { encoding.run(song.sound); });
 
   FramesEnd drawn = drawProgramFrames(song, options.seed.value_or(clockSeed()), clock, queue, stop,

@@ -32,5 +32,5 @@ struct ExportReport {
 // Told of the frames written so far, from the encoding thread.
 using ExportProgress = std::function<void(int64_t written, int64_t total)>;
 
-// The options must have passed parseExportOptions. stop is looked at between pictures.
+// OUT must name a container (containerFor). stop is looked at between pictures.
 ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& stop, const ExportProgress& progress);

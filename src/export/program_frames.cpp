@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "animation/animator.h"
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "app/program.h"
 #include "images/screen.h"
 #include "platform/canvas/canvas.h"

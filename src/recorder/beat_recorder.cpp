@@ -1,11 +1,14 @@
 #include "recorder/beat_recorder.h"
 
+#include <cstdio>
+
 #include "files/atomic_file.h"
 #include "schedule/script_path.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/program_name.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "recorder/key_rule.h"
@@ -82,8 +85,10 @@ Recording stopped(Outcome outcome = Outcome::quit()) { return {{}, 0, {}, std::m
 
 // Steps 3 to 11 of the recording, in the recorder's window.
 Recording recordInOpenWindow(const std::string& musicPath) {
-  SoundPtr sound = loadSound(musicPath, 0);
+  std::string why;
+  SoundPtr sound = loadSong(musicPath, why);
   if (!sound) {
+    std::fprintf(stderr, "%s: cannot play '%s': %s\n", programName(), musicPath.c_str(), why.c_str());
     notify("Die Sound-Datei '" + musicPath + "'\nkonnte nicht geladen werden! Das Programm wird beendet!",
            false);
     return stopped();

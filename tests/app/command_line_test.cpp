@@ -34,8 +34,21 @@ TEST(CommandLine, ParsesOptionsAndSongs) {
        "kalvora-recorder: one song at a time can be recorded (see 'kalvora-recorder --help')"},
       {"an export option without --export", ProgramKind::player, {"--size", "1080"}, {}, false, false,
        "kalvora: option '--size' goes with --export (see 'kalvora --help')"},
-      {"an export option with its value after =", ProgramKind::player, {"a.ogg", "--quality=low"}, {}, false, false,
-       "kalvora: option '--quality' goes with --export (see 'kalvora --help')"},
+      {"an export option with its value after =", ProgramKind::player, {"a.ogg", "--fps=30"}, {}, false, false,
+       "kalvora: option '--fps' goes with --export (see 'kalvora --help')"},
+      {"the beginning of a long name", ProgramKind::player, {"--full", "a.ogg", "--vers"}, {"a.ogg"}, false, true, ""},
+      {"a beginning that fits two", ProgramKind::player, {"--list"}, {}, false, false,
+       "kalvora: option '--list' is ambiguous: --listen --list-devices (see 'kalvora --help')"},
+      {"an option after -- is a song", ProgramKind::player, {"a.ogg", "--", "--fullscreen"}, {"a.ogg", "--fullscreen"},
+       false, false, ""},
+      {"a window does not go with --export", ProgramKind::player, {"--export", "o.mp4", "--fullscreen"}, {}, false,
+       false, "kalvora: option '--fullscreen' does not go with --export (see 'kalvora --help')"},
+      {"one song to export", ProgramKind::player, {"--export", "o.mp4", "a.ogg", "b.ogg"}, {}, false, false,
+       "kalvora: more than one song given: b.ogg (see 'kalvora --help')"},
+      {"--export twice", ProgramKind::player, {"--export", "o.mp4", "--export=p.mp4"}, {}, false, false,
+       "kalvora: --export given twice (see 'kalvora --help')"},
+      {"the recorder exports no video", ProgramKind::recorder, {"--export=o.mp4"}, {}, false, false,
+       "kalvora-recorder: option '--export' is only for kalvora (see 'kalvora-recorder --help')"},
       {"the recorder exports nothing", ProgramKind::recorder, {"--fps", "30"}, {}, false, false,
        "kalvora-recorder: option '--fps' is only for kalvora (see 'kalvora-recorder --help')"},
   };
@@ -141,12 +154,14 @@ TEST(CommandLine, WhatFollowsTheLastSongAndTheSongsName) {
 TEST(CommandLine, HelpNamesEveryOptionAndWhereBeatsComeFrom) {
   const std::string help = helpText(ProgramKind::player);
   for (const char* text : {"Usage: kalvora [OPTION]... [SONG]...", "--help", "--version", ".script", "kalvora-beats",
-                           "--listen [DEVICE]", "--list-devices", "--offset MS"}) {
+                           "--listen [DEVICE]", "--list-devices", "--offset MS", "--export OUT", "--size N"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   const std::string recorderHelp = helpText(ProgramKind::recorder);
   EXPECT_NE(recorderHelp.find("Usage: kalvora-recorder [OPTION]... [SONG]"), std::string::npos);
-  EXPECT_EQ(recorderHelp.find("--listen"), std::string::npos) << "the recorder's help offers only its own options";
+  for (const char* option : {"--listen", "--export", "--size"}) {
+    EXPECT_EQ(recorderHelp.find(option), std::string::npos) << "the recorder's help offers only its own options";
+  }
   for (const char* key : {"1 to 5", "Alt+1 to Alt+7", "Enter", "Backspace", "Escape"}) {
     EXPECT_NE(recorderHelp.find(key), std::string::npos) << "the recorder's help names its tapping key " << key;
   }

@@ -35,7 +35,7 @@ TEST(OpenSong, TheScriptBesideTheSongOrTheAnalysisOrWhyNot) {
       {"dangling.ogg", analysed, ""},
       {"folder.ogg", std::nullopt, "cannot read the beat script " + folder / "folder.script" + ": it is a folder"},
       {"fifo.ogg", std::nullopt, "cannot read the beat script " + folder / "fifo.script" + ": it is not a regular file"},
-      {"song-fifo.ogg", std::nullopt, "cannot play " + folder / "song-fifo.ogg" + ": not a regular file"},
+      {"song-fifo.ogg", std::nullopt, "cannot play " + folder / "song-fifo.ogg" + ": it is not a regular file"},
       {"missing.ogg", std::nullopt, "cannot read " + folder / "missing.ogg" + ": No such file or directory"},
   };
   for (const Case& c : cases) {

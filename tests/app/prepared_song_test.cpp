@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "app/prepared_song.h"
 #include "app/program_files.h"
 #include "autoscript/schedule_cache.h"

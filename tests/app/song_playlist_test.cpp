@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/ogg_encode.h"
+#include "support/bad_songs.h"
 
 namespace {
 using Call = HeadlessBackend::SoundCall;
@@ -86,7 +87,7 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     const char* why;                // what the terminal says of the last
   } cases[] = {
       {"not audio, then a song", {"notes.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"notes.ogg"}, "not an audio file"},
-      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}, "not a regular file"},
+      {"a folder given as a song", {"folder.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"folder.ogg"}, "it is a folder"},
       {"a damaged script", {"broken.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"broken.script"}, "it ends inside a block\n"},
       {"a script too large", {"huge.ogg", "good.ogg"}, std::nullopt, {"good.ogg"}, {"huge.script"}, "it is larger than 256 MiB\n"},
       {"nothing playable", {"notes.ogg", "broken.ogg"}, 1, {}, {"notes.ogg", "broken.script"}, "ends inside a block"},
@@ -131,6 +132,31 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     if (shownFrom >= 0) shownMillis += run->frames().back().time - shownFrom;
     EXPECT_NEAR(shownMillis, 4000 * static_cast<int32_t>(c.told.size()), 50);
   }
+}
+
+// What a probe with bad songs found: the line on the terminal gives the real reason, and an Ogg
+// Vorbis song cut short plays up to the cut.
+TEST(SongPlaylist, BadSongsAreToldWithTheRealReason) {
+  ScratchFolder folder;
+  writeFile("tag.mp3", badsongs::tagOnlyMp3());
+  writeFile("rate0.wav", badsongs::wavWithRateZero());
+  badsongs::makeSymlinkLoop(folder / "loop.ogg");
+  writeFile("cut.ogg", badsongs::cutVorbis());
+  writeFile("cut.script", block(1, {{0, 100, 0, 0}}));
+  std::vector<std::string> songs;
+  for (const char* name : {"tag.mp3", "rate0.wav", "loop.ogg", "cut.ogg"}) songs.push_back(folder / name);
+  HeadlessRun run(0);
+  run->keyDownAt(30000, vkEscape);
+  testing::internal::CaptureStderr();
+  run.run([&] { playSongs(songs); });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(playedPaths(run.backend()), std::vector<std::string>{folder / "cut.ogg"});
+  const char* reasons[] = {"no MP3 audio in the file", "the header gives no sample rate, channel count or format",
+                           "Too many levels of symbolic links",
+                           "the file is damaged partway; it was played up to the damage"};
+  std::string expected;
+  for (size_t k = 0; k < songs.size(); ++k) expected += "kalvora: cannot play '" + songs[k] + "': " + reasons[k] + "\n";
+  EXPECT_EQ(said, expected);
 }
 
 TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingOpened) {

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "app/program_files.h"
 #include "audio/audio_format.h"
 #include "audio/decoder.h"
 #include "platform/ogg_encode.h"
+#include "support/bad_songs.h"
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -120,6 +122,56 @@ TEST(Decoder, EachFormatIsToldByContentAndDecodesToItsLengthAndSignal) {
   }
 }
 
+// Every decoder goes to a frame: what is left to read from there is the rest of the song.
+TEST(Decoder, EachFormatSeeksToAFrame) {
+  ScratchFolder folder;
+  for (const FormatCase& c : formatCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = makeFixture(c, folder / "song");
+    ASSERT_FALSE(path.empty());
+    OpenedDecoder opened = openDecoder(path);
+    ASSERT_TRUE(opened.decoder) << opened.error;
+    ASSERT_TRUE(opened.decoder->seek(c.frames / 2));
+    const Decoded rest = readAll(*opened.decoder);
+    EXPECT_FALSE(rest.damaged);
+    EXPECT_NEAR(static_cast<long>(rest.samples.size()) / c.playedChannels, c.frames - c.frames / 2, c.lengthSlack + 1);
+  }
+}
+
+// MPEG audio in a WAVE file (format tag 0x55) is read as the MP3 it is, by the same quiet decoder.
+TEST(Decoder, Mp3InAWavFileIsReadAsTheMp3ItIs) {
+  ScratchFolder folder;
+  ASSERT_TRUE(writeSndfile(folder / "song.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, 22050, {0, 1}));
+  const Bytes mp3 = readFile(folder / "song.mp3");
+  Bytes wav;
+  auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  auto text = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+  text("RIFF");
+  put(static_cast<uint32_t>(4 + 8 + 16 + 8 + mp3.size()), 4);
+  text("WAVE");
+  text("fmt ");
+  put(16, 4);
+  for (uint32_t field : {0x55u, 2u}) put(field, 2);  // MPEG layer III, two channels
+  for (uint32_t field : {44100u, 16000u}) put(field, 4);
+  for (uint32_t field : {1u, 0u}) put(field, 2);
+  text("data");
+  put(static_cast<uint32_t>(mp3.size()), 4);
+  wav.insert(wav.end(), mp3.begin(), mp3.end());
+  writeFile(folder / "song", wav);
+
+  EXPECT_EQ(audioFormatOfFile(folder / "song"), AudioFormat::mp3);
+  testing::internal::CaptureStderr();
+  OpenedDecoder opened = openDecoder(folder / "song");
+  ASSERT_TRUE(opened.decoder) << opened.error;
+  const Decoded decoded = readAll(*opened.decoder);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(decoded.damaged);
+  EXPECT_NEAR(static_cast<long>(decoded.samples.size() / 2), 22050, 2 * 1152);
+  EXPECT_NEAR(rms(decoded.samples, 2, 0), 0.3536, 0.03);
+}
+
 TEST(Decoder, MoreChannelsMixDownToStereoKeepingTheCentre) {
   ScratchFolder folder;
   // Only the centre sounds; each format stores it in its own place (WAVE: third, Vorbis: second).
@@ -165,7 +217,8 @@ TEST(Decoder, DamagedFilesStopAtTheDamage) {
     SCOPED_TRACE(c.name);
     const std::string path = makeFixture(c, folder / "song");
     Bytes bytes = readFile(path);
-    // Cut short: refused, or played up to the cut and then told.
+    // Cut short: refused (these fixtures are short enough for a cut to reach into the headers),
+    // or played up to the cut and then told.
     writeFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
     OpenedDecoder cut = openDecoder(path);
     if (cut.decoder) {
@@ -175,4 +228,51 @@ TEST(Decoder, DamagedFilesStopAtTheDamage) {
           << "a cut that a format can notice is told";
     }
   }
+  // A song cut after its headers plays up to the cut, Ogg Vorbis as much as the others.
+  for (const auto& [name, bytes, rate] : {std::tuple{"Ogg Vorbis", badsongs::cutVorbis(), 22050},
+                                          std::tuple{"Ogg Opus", badsongs::cutOpus(), 48000}}) {
+    SCOPED_TRACE(name);
+    writeFile(folder / "cut", bytes);
+    OpenedDecoder cut = openDecoder(folder / "cut");
+    ASSERT_TRUE(cut.decoder) << cut.error;
+    Decoded decoded = readAll(*cut.decoder);
+    EXPECT_TRUE(decoded.damaged);
+    EXPECT_GT(decoded.samples.size(), static_cast<size_t>(rate) / 2) << "more than half a second of the song plays";
+  }
+}
+
+// The reason a file cannot be played is the real one, and the libraries say nothing of their own.
+TEST(Decoder, WhyAFileCannotBePlayed) {
+  ScratchFolder folder;
+  badsongs::makeSymlinkLoop(folder / "loop");
+  writeFile("tag", badsongs::tagOnlyMp3());
+  writeFile("rate0", badsongs::wavWithRateZero());
+  writeFile("empty", {});
+  writeFile("junk", badsongs::mp3WithJunk());
+  writeFile("mpeg.wav", badsongs::wavSayingMpeg());
+  std::filesystem::create_directory("folder.flac");
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"loop", "Too many levels of symbolic links"},
+      {"tag", "no MP3 audio in the file"},
+      {"rate0", "the header gives no sample rate, channel count or format"},
+      {"mpeg.wav", "no MP3 audio in the file"},
+      {"empty", "the file is empty"},
+      {"missing", "No such file or directory"},
+      {"folder.flac", "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(openDecoder(folder / c.name).error, c.reason);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  testing::internal::CaptureStderr();
+  OpenedDecoder junk = openDecoder(folder / "junk");
+  ASSERT_TRUE(junk.decoder) << junk.error;
+  const Decoded decoded = readAll(*junk.decoder);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "mpg123 keeps quiet";
+  EXPECT_GT(decoded.samples.size(), 0u);
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "autoscript/song_file_schedule.h"
+#include "support/bad_songs.h"
 #include "support/drum_song.h"
 #include "support/scratch_folder.h"
 
@@ -46,9 +47,12 @@ class KalvoraBeatsTest : public testing::Test {
   }
 
   // Runs the program in the scratch folder with stdout and stderr in files (not terminals).
-  ProgramRun run(std::vector<std::string> args) {
-    const std::string program = std::string(KALVORA_BIN_DIR) + "/kalvora-beats";
+  // `as`: words that run the program as someone else (see badsongs::unprivileged).
+  ProgramRun run(std::vector<std::string> args, std::vector<std::string> as = {}) {
+    std::string program = std::string(KALVORA_BIN_DIR) + "/kalvora-beats";
     args.insert(args.begin(), program);
+    args.insert(args.begin(), as.begin(), as.end());
+    program = args.front();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -113,8 +117,16 @@ TEST_F(KalvoraBeatsTest, OutputGoesWhereAsked) {
   EXPECT_EQ(run({"in.wav", "-o", "out/mine.script"}).status, 0);
   EXPECT_GT(fs::file_size(dir_ / "out/mine.script"), 4u);
   EXPECT_FALSE(fs::exists(dir_ / "in.script"));
-  EXPECT_EQ(run({"-o", "other.script", "--", "in.wav"}).status, 0);
-  EXPECT_EQ(readAll(dir_ / "other.script"), readAll(dir_ / "out/mine.script"));
+  // The GNU forms of the same option.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-o", "other.script", "--", "in.wav"}, {"-oattached.script", "in.wav"},
+           {"in.wav", "--output=long.script"}, {"--out", "short.script", "in.wav"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    EXPECT_EQ(run(args).status, 0);
+  }
+  for (const char* name : {"other.script", "attached.script", "long.script", "short.script"}) {
+    EXPECT_EQ(readAll(dir_ / name), readAll(dir_ / "out/mine.script")) << name;
+  }
 }
 
 TEST_F(KalvoraBeatsTest, WrongArgumentsAreOneLineAndStatusTwo) {
@@ -199,4 +211,53 @@ TEST_F(KalvoraBeatsTest, HelpAndVersionGoToStdout) {
     EXPECT_NE(r.out.find("kalvora-beats"), std::string::npos);
     EXPECT_EQ(r.err, "");
   }
+}
+
+// What a probe with bad songs found: every failure is one line that names the song and gives the
+// real reason, the library underneath says nothing of its own, and a song damaged partway gets the
+// beats of what plays.
+TEST_F(KalvoraBeatsTest, BadSongsAreToldByNameWithTheRealReason) {
+  const fs::path song = makeSong("good.wav");
+  auto place = [&](const char* name, const badsongs::Bytes& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  place("tag.mp3", badsongs::tagOnlyMp3());
+  place("rate0.wav", badsongs::wavWithRateZero());
+  place("junk.mp3", badsongs::mp3WithJunk());
+  badsongs::makeSymlinkLoop((dir_ / "loop.ogg").string());
+  fs::copy_file(song, dir_ / "locked.wav");
+  fs::permissions(dir_ / "locked.wav", fs::perms::none);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  struct Case {
+    const char* song;
+    std::vector<std::string> as;
+    const char* reason;
+  } cases[] = {
+      {"locked.wav", badsongs::unprivileged(), "Permission denied"},
+      {"loop.ogg", {}, "Too many levels of symbolic links"},
+      {"tag.mp3", {}, "no MP3 audio in the file"},
+      {"rate0.wav", {}, "the header gives no sample rate"},
+      {"missing.flac", {}, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    const ProgramRun r = run({c.song, "-o", "out.script"}, c.as);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("kalvora-beats: " + std::string(c.song) + ": ")) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.script"));
+  }
+
+  // mpg123 keeps its own words about the junk to itself.
+  const ProgramRun junk = run({"junk.mp3", "-o", "junk.script"});
+  EXPECT_LE(std::count(junk.err.begin(), junk.err.end(), '\n'), 1) << junk.err;
+  EXPECT_EQ(junk.err.find("mpg123"), std::string::npos) << junk.err;
+
+  place("cut.ogg", badsongs::cutVorbis());
+  const ProgramRun cut = run({"cut.ogg"});
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.err, "kalvora-beats: cut.ogg: damaged partway; the script covers it up to the damage\n");
+  EXPECT_GT(fs::file_size(dir_ / "cut.script"), 4u);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The capture devices as the real program finds them through SDL: --list-devices prints the disk
-# driver's device on stdout with status 0; where nothing can be captured (SDL's dummy driver only
-# pretends) or the named device is not there, --list-devices and --listen say so on one line
-# beginning "kalvora: " and end with status 1, and --listen never opens a window.
+# driver's device on stdout with status 0, with or without a display; where nothing can be
+# captured (SDL's dummy driver only pretends) or the named device is not there, --list-devices and
+# --listen say so on one line beginning "kalvora: " and end with status 1, and --listen never
+# opens a window.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -19,6 +20,15 @@ SDL_AUDIODRIVER=disk "$E2E_BIN/kalvora" --list-devices >"$E2E_TMP/list.out" 2>"$
   e2e_fail "--list-devices with the disk driver printed: $(cat "$E2E_TMP/list.out")"
 [ ! -s "$E2E_TMP/program.err" ] || e2e_fail "--list-devices wrote to stderr"
 echo "ok: --list-devices lists the disk driver's device, status 0"
+
+# Listing needs no display.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk "$E2E_BIN/kalvora" --list-devices >"$E2E_TMP/list.out" \
+  2>"$E2E_TMP/program.err" || status=$?
+[ "$status" = 0 ] || e2e_fail "--list-devices without a display: status $status, $(cat "$E2E_TMP/program.err")"
+[ "$(cat "$E2E_TMP/list.out")" = "System audio capture device" ] ||
+  e2e_fail "--list-devices without a display printed: $(cat "$E2E_TMP/list.out")"
+echo "ok: --list-devices without a display"
 
 # driver|arguments (separated by ";")|what the line says
 cases=(

@@ -9,20 +9,26 @@
 #include <vector>
 
 #include "app/program_files.h"
+#include "app/command_line.h"
 #include "export/export_command.h"
 #include "export/export_options.h"
 #include "platform/ogg_encode.h"
+#include "support/bad_songs.h"
 #include "schedule/beat_schedule.h"
 
 namespace {
-int runWords(std::vector<std::string> words, std::string& stderrText) {
-  words.insert(words.begin(), "kalvora");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+// As the program runs them: -1 when the words ask for no export.
+int runWords(const std::vector<std::string>& words, std::string& stderrText) {
+  const ParsedCommandLine parsed = parseCommandLine(ProgramKind::player, words);
+  if (!parsed.error.empty()) {
+    stderrText = parsed.error + "\n";
+    return 2;
+  }
+  if (!parsed.options.exportTo) return -1;
   testing::internal::CaptureStderr();
-  const std::optional<int> status = runExportCommand(static_cast<int>(argv.size()), argv.data());
+  const int status = runExportCommand(*parsed.options.exportTo);
   stderrText = testing::internal::GetCapturedStderr();
-  return status.value_or(-1);
+  return status;
 }
 }  // namespace
 
@@ -55,21 +61,21 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
   const std::string out = folder / "out.mp4";
   for (const Case& c : {
            Case{{"--export", folder / "out.avi", song}, 2, "name it .mp4, .webm or .mkv"},
-           Case{{"--export"}, 2, "--export needs a value"},
+           Case{{"--export"}, 2, "option '--export' needs a value (OUT)"},
            Case{{song, "--export", ""}, 2, "--export needs the name"},
            Case{{"--export", out, song, "--size", "641"}, 2, "--size takes an even number"},
            Case{{"--export", out, song, "--size", "32"}, 2, "--size takes an even number"},
            Case{{"--export", out, song, "--fps", "24"}, 2, "--fps takes 30, 50 or 60"},
            Case{{"--export", out, song, "--seed", "x1"}, 2, "--seed takes"},
            Case{{"--export", out, song, "--quality", "best"}, 2, "--quality takes low, medium or high, not 'best'"},
-           Case{{"--export", out, song, "--quality"}, 2, "--quality needs a value"},
+           Case{{"--export", out, song, "--quality"}, 2, "option '--quality' needs a value (LEVEL)"},
            Case{{"--export", out, song, "--crf", "52"}, 2, "--crf takes a whole number from 0 to 51 for .mp4"},
            Case{{"--export", folder / "out.webm", song, "--crf", "64"}, 2, "from 0 to 63 for .webm"},
            Case{{"--export", out, song, "--crf", "-1"}, 2, "--crf takes"},
            Case{{"--export", out, song, "--crf", "23.5"}, 2, "--crf takes"},
            Case{{"--export", out, song, "--crf", ""}, 2, "--crf takes"},
            Case{{"--export", out, song, "--quality", "low", "--crf", "20"}, 2, "--quality and --crf do not go together"},
-           Case{{"--export", out, song, "--loud"}, 2, "unknown option --loud"},
+           Case{{"--export", out, song, "--loud"}, 2, "unrecognised option '--loud'"},
            Case{{"--export", out, song, song}, 2, "more than one song"},
            Case{{"--export", out, folder / "missing.ogg"}, 1, "cannot read"},
            Case{{"--export", out, folder / "song.script"}, 1, "cannot play"},
@@ -79,7 +85,7 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
            Case{{"--export", out, folder / "folder-script.ogg"}, 1, "folder-script.script: it is a folder"},
            Case{{"--export", out, folder / "fifo-script.ogg"}, 1, "fifo-script.script: it is not a regular file"},
            Case{{"--export", out, folder / "huge.ogg"}, 1, "huge.script: it is larger than 256 MiB"},
-           Case{{"--export", out, folder / "fifo.ogg"}, 1, "fifo.ogg: not a regular file"},
+           Case{{"--export", out, folder / "fifo.ogg"}, 1, "fifo.ogg: it is not a regular file"},
            Case{{"--export", folder / "fifo.mp4", song}, 1, "fifo.mp4 exists and is not a regular file"},
        }) {
     SCOPED_TRACE(testing::PrintToString(c.words));
@@ -95,14 +101,32 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
 TEST(ExportCommand, WordsWithoutExportLeaveThePlayerAlone) {
   std::string said;
   EXPECT_EQ(runWords({}, said), -1);
-  EXPECT_EQ(runWords({"--size", "800"}, said), -1);
+  EXPECT_EQ(runWords({"a.ogg", "--fullscreen"}, said), -1);
+}
+
+// The export's words follow the same conventions as the player's: OUT after "=", a song whose name
+// begins with a dash after "--", an option given by the beginning of its name.
+TEST(ExportCommand, OptionsTheGnuWay) {
+  ScratchFolder folder;
+  writeFile(folder / "-dash.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
+  writeFile(folder / "-dash.script", encodeBeatScript({{0, 200, 0, 0}}));
+  for (const std::vector<std::string>& words : {
+           std::vector<std::string>{"--export", folder / "a.mkv", "--size", "64", "--", folder / "-dash.ogg"},
+           std::vector<std::string>{"--export=" + folder / "b.mkv", "--si=64", "--", folder / "-dash.ogg"},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    std::string said;
+    EXPECT_EQ(runWords(words, said), 0) << said;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / "a.mkv"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "b.mkv"));
 }
 
 TEST(ExportOptions, DefaultsAndEveryOption) {
-  const std::vector<std::string> plain = {"--export", "a.webm"};
-  auto parsed = parseExportOptions(plain);
-  ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed));
-  const ExportOptions& defaults = std::get<ExportOptions>(parsed);
+  auto parsed = parseCommandLine(ProgramKind::player, {"--export", "a.webm"});
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.options.exportTo);
+  const ExportOptions& defaults = *parsed.options.exportTo;
   EXPECT_EQ(defaults.song, "");
   EXPECT_EQ(defaults.size, 640);
   EXPECT_EQ(defaults.fps, 60);
@@ -110,15 +134,17 @@ TEST(ExportOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults.quality, Quality::medium);
   EXPECT_FALSE(defaults.crf);
 
-  const std::vector<std::string> all = {"--size", "1080", "x.ogg", "--fps", "50", "--seed", "-1", "--export", "b.MP4"};
-  parsed = parseExportOptions(all);
-  ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed));
-  const ExportOptions& o = std::get<ExportOptions>(parsed);
+  parsed = parseCommandLine(ProgramKind::player,
+                            {"--size", "1080", "x.ogg", "--fps=50", "--seed", "-1", "--export", "b.MP4"});
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.options.exportTo);
+  const ExportOptions& o = *parsed.options.exportTo;
   EXPECT_EQ(o.out, "b.MP4");
   EXPECT_EQ(o.song, "x.ogg");
   EXPECT_EQ(o.size, 1080);
   EXPECT_EQ(o.fps, 50);
   EXPECT_EQ(o.seed, 0xFFFFFFFFu);
+  EXPECT_TRUE(parsed.options.songs.empty()) << "the song is the export's, not the player's";
 
   struct Rate {
     std::vector<std::string> words;
@@ -131,10 +157,45 @@ TEST(ExportOptions, DefaultsAndEveryOption) {
                         Rate{{"--export", "a.mkv", "--crf", "51"}, Quality::medium, 51},
                         Rate{{"--crf", "63", "--export", "a.webm"}, Quality::medium, 63}}) {
     SCOPED_TRACE(testing::PrintToString(r.words));
-    parsed = parseExportOptions(r.words);
-    ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed)) << std::get<std::string>(parsed);
-    EXPECT_EQ(std::get<ExportOptions>(parsed).quality, r.quality);
-    EXPECT_EQ(std::get<ExportOptions>(parsed).crf, r.crf);
+    parsed = parseCommandLine(ProgramKind::player, r.words);
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_TRUE(parsed.options.exportTo);
+    EXPECT_EQ(parsed.options.exportTo->quality, r.quality);
+    EXPECT_EQ(parsed.options.exportTo->crf, r.crf);
+  }
+}
+
+// What a probe with bad songs found: a song cut short is exported as far as it plays, Ogg Opus (whose
+// file then does not say how long it is) and Ogg Vorbis alike; a song that cannot be played is
+// named with the real reason.
+TEST(ExportCommand, BadSongsAsFarAsTheyPlayOrToldByName) {
+  ScratchFolder folder;
+  writeFile(folder / "cut.opus", badsongs::cutOpus());
+  writeFile(folder / "cut.ogg", badsongs::cutVorbis());
+  writeFile(folder / "tag.mp3", badsongs::tagOnlyMp3());
+  badsongs::makeSymlinkLoop(folder / "loop.ogg");
+  for (const char* name : {"cut", "tag", "loop"}) writeFile(folder / (name + std::string(".script")), encodeBeatScript({{0, 200, 0, 0}}));
+  struct Case {
+    const char* song;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"cut.opus", 0, ""},
+      {"cut.ogg", 0, ""},
+      {"tag.mp3", 1, "no MP3 audio in the file"},
+      {"loop.ogg", 1, "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    std::string said;
+    const std::string out = folder / "out.mkv";
+    EXPECT_EQ(runWords({"--export", out, folder / c.song, "--size", "64", "--fps", "30"}, said), c.status) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    if (c.status != 0) {
+      EXPECT_NE(said.find(folder / c.song), std::string::npos) << said;
+    }
+    EXPECT_EQ(std::filesystem::exists(out), c.status == 0);
+    std::filesystem::remove(out);
   }
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
+#include "../../fuzz/command_line_checks.h"
 #include "../../fuzz/load_checks.h"
 #include "app/program_files.h"
 
@@ -51,6 +54,58 @@ TEST(FuzzFindings, OggFilesDecodeToNothingOrToASoundTheyCanHold) {
     Bytes bytes = readFile(path.string());
     EXPECT_EQ(loadchecks::oggDecodeFault(bytes.data(), bytes.size()), "");
   }
+}
+
+TEST(FuzzFindings, SongFilesAreRefusedWithAReasonOrDecodeSoundly) {
+  const auto files = inputs("audio");
+  ASSERT_FALSE(files.empty()) << "no seeds under " << fuzzDir;
+  ScratchFolder folder;
+  const std::string here = std::filesystem::current_path().string();
+  for (const auto& path : files) {
+    SCOPED_TRACE(path.string());
+    Bytes bytes = readFile(path.string());
+    EXPECT_EQ(loadchecks::audioFileFault(here, bytes.data(), bytes.size()), "");
+  }
+  // The seeds are songs, not refusals, so that the fuzzer starts inside each format.
+  for (const auto& path : inputs("audio")) {
+    if (path.parent_path().filename() != "audio" || path.parent_path().parent_path().filename() != "corpus") continue;
+    EXPECT_TRUE(openDecoder(path.string()).decoder) << path;
+  }
+}
+
+TEST(FuzzFindings, CommandLinesAreGoodByEachProgramsRulesOrOneNamedMessage) {
+  const auto lines = inputs("command_line");
+  ASSERT_FALSE(lines.empty()) << "no seeds under " << fuzzDir;
+  for (const auto& path : lines) {
+    SCOPED_TRACE(path.string());
+    Bytes bytes = readFile(path.string());
+    EXPECT_EQ(commandlinechecks::commandLineFault(bytes.data(), bytes.size()), "");
+  }
+}
+
+TEST(FuzzFindings, CacheEntriesAndTheSongOpenerGiveAGoodSongItsSchedule) {
+  ScratchFolder folder;
+  const std::string here = std::filesystem::current_path().string();
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  const std::string previousCache = cacheHome != nullptr ? cacheHome : "";
+  setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+  writeFile(folder / loadchecks::musicName, readFile((fuzzDir / "corpus/ogg/mono_8000hz_300ms.ogg").string()));
+  for (const auto& path : inputs("beat_script")) {
+    SCOPED_TRACE(path.string());
+    Bytes bytes = readFile(path.string());
+    EXPECT_EQ(loadchecks::cacheEntryFault(here, bytes.data(), bytes.size()), "");
+  }
+  const auto opened = inputs("song_opener");
+  ASSERT_FALSE(opened.empty()) << "no seeds under " << fuzzDir;
+  for (const auto& path : opened) {
+    SCOPED_TRACE(path.string());
+    Bytes bytes = readFile(path.string());
+    testing::internal::CaptureStderr();  // a damaged script's line
+    EXPECT_EQ(loadchecks::songOpenerFault(here, bytes.data(), bytes.size()), "");
+    testing::internal::GetCapturedStderr();
+  }
+  if (cacheHome != nullptr) setenv("XDG_CACHE_HOME", previousCache.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(FuzzFindings, OggSeedsAreTheSongsTheyAreNamedFor) {

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "recorder/beat_recorder.h"
+#include "support/bad_songs.h"
 
 namespace {
 constexpr int32_t T0 = 10000;  // the clock when the recorder starts
@@ -223,6 +224,47 @@ TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
     EXPECT_EQ(texts, told);
     EXPECT_TRUE(run->soundCalls().empty());
     EXPECT_EQ(run->presentCount(), 0);
+  }
+}
+
+// What a probe with bad songs found: a song the recorder cannot play is told in the box as before
+// and in one line on the terminal with the real reason; an Ogg Vorbis song cut short is recorded.
+TEST(BeatRecorder, BadSongsAreToldWithTheRealReasonOrRecorded) {
+  struct Case {
+    const char* name;
+    const char* reason;  // nullptr: the song is recorded
+  } cases[] = {
+      {"tag.mp3", "no MP3 audio in the file"},
+      {"rate0.wav", "the header gives no sample rate, channel count or format"},
+      {"loop.ogg", "Too many levels of symbolic links"},
+      {"cut.ogg", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    writeFile("tag.mp3", badsongs::tagOnlyMp3());
+    writeFile("rate0.wav", badsongs::wavWithRateZero());
+    badsongs::makeSymlinkLoop(folder / "loop.ogg");
+    writeFile("cut.ogg", badsongs::cutVorbis());
+    const std::string song = folder / c.name;
+    HeadlessRun run(T0);
+    setAppTitle("Kalvora");
+    run->busyPollLimit = 16;
+    run->pressAt(T0 + 100, ' ', ' ');
+    run->pressAt(T0 + 600, vkEscape, 27);
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = run.run([&] { return recordBeatsFor(song).outcome; });
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.reason == nullptr) {
+      EXPECT_EQ(status, std::nullopt);
+      EXPECT_EQ(said, "");
+      EXPECT_TRUE(std::filesystem::exists(folder / "cut.script"));
+      continue;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "kalvora: cannot play '" + song + "': " + c.reason + "\n");
+    ASSERT_EQ(run->messages().size(), 1u);
+    EXPECT_EQ(run->messages()[0].text, "Die Sound-Datei '" + song + "'\nkonnte nicht geladen werden! Das Programm wird beendet!");
   }
 }
 

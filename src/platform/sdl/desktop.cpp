@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/program_name.h"
+#include "platform/sdl/audio_capture.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -36,4 +37,10 @@ int runDesktop(const std::function<Outcome()>& program) {
   setBackend(nullptr);
   // The desktop closes (sound, capture, window, SDL) as `desktop` goes, before main returns.
   return finishWith(outcome) & 0xFF;
+}
+
+std::vector<std::string> desktopCaptureDevices(std::string& error) {
+  std::vector<std::string> devices = AudioCapture().devices(error);
+  SDL_Quit();
+  return devices;
 }

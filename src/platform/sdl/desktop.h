@@ -3,7 +3,13 @@
 // returns the exit status for main to return: the program's outcome (with its error's line on
 // stderr), once the desktop is closed.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/outcome.h"
 
 int runDesktop(const std::function<Outcome()>& program);
+
+// The devices SDL can capture from, found with SDL's audio alone: no display, no window. Empty with
+// `error` set when there are none.
+std::vector<std::string> desktopCaptureDevices(std::string& error);

@@ -1,10 +1,10 @@
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "app/beat_timing_log.h"
-#include "app/sync_mark.h"
+#include "player/beat_timing_log.h"
+#include "player/sync_mark.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/input.h"

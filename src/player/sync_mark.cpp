@@ -1,4 +1,4 @@
-#include "app/sync_mark.h"
+#include "player/sync_mark.h"
 
 #include <cstdlib>
 #include <optional>

@@ -6,7 +6,7 @@
 
 #include "app/program_files.h"
 #include "app/song_playlist.h"
-#include "app/sync_mark.h"
+#include "player/sync_mark.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 

@@ -1,4 +1,4 @@
-#include "app/beat_timing_log.h"
+#include "player/beat_timing_log.h"
 
 #include <cstdio>
 #include <string>

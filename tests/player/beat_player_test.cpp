@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "app/beat_player.h"
+#include "player/beat_player.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
