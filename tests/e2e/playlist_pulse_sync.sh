@@ -14,31 +14,20 @@ e2e_enter_xvfb "$@"
 E2E_BIN=$(realpath "$1")
 sync_tools="$(dirname "$E2E_SCRIPT")/../../bench/sync"
 
-for tool in pulseaudio pactl ffmpeg ffprobe python3; do
+source "$(dirname "$E2E_SCRIPT")/pulse_helpers.bash"
+for tool in ffmpeg ffprobe python3; do
   command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=stderr \
-  --load=module-native-protocol-unix \
-  --load="module-null-sink sink_name=speakers sink_properties=device.description=Speakers" \
-  >"$E2E_TMP/pulse.log" 2>&1 &
-pulse_pid=$!
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+e2e_start_pulse speakers:Speakers
 recorder_pid=
 player_pid=
 end_all() {
   for p in $player_pid $recorder_pid; do kill "$p" 2>/dev/null || true; done
-  kill "$pulse_pid" 2>/dev/null || true
-  wait "$pulse_pid" 2>/dev/null || true
-  e2e_cleanup
+  e2e_end_pulse_and_cleanup
 }
 trap end_all EXIT
-deadline=$((SECONDS + 20))
-until pactl info >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || { cat "$E2E_TMP/pulse.log" >&2; e2e_fail "the PulseAudio server did not start"; }
-  sleep 0.1
-done
 
 mkdir "$E2E_TMP/songs"
 python3 "$sync_tools/click_songs.py" "$E2E_TMP/songs" 2 6 >/dev/null

@@ -1,4 +1,4 @@
-# Shared by the listen_*.sh end-to-end tests that need a sound server: a PulseAudio server of the
+# Shared by the end-to-end tests that need a sound server: a PulseAudio server of the
 # test's own, its socket and state in the test's folder, with null outputs (sinks) to play into
 # and capture the monitors of. Source after window_helpers.bash and e2e_enter_xvfb.
 
