@@ -9,7 +9,7 @@ namespace {
 
 constexpr double windowSeconds = 8.0;
 constexpr double stepSeconds = 1.0;
-constexpr double slowestBpm = 40.0, fastestBpm = 240.0;
+constexpr double slowestBpm = slowestTempoBpm, fastestBpm = fastestTempoBpm;
 constexpr int periodStates = 120;
 // Where the music allows two levels, the one nearer this tempo is the beat. Listeners' taps centre
 // near 120 BPM; 140 keeps lively songs (160 to 200 BPM) from being heard at half speed.
@@ -103,12 +103,16 @@ double levelEvidence(std::span<const double> acf, double period) {
   return beat + 2 * bar + split;
 }
 
+double logTempoPrior(double bpm) {
+  const double octaves = std::log2(bpm / preferredBpm) / preferenceOctaves;
+  return -0.5 * octaves * octaves;
+}
+
 TempoGrid tempoGrid(double framesPerSecond) {
   TempoGrid grid;
   for (int s = 0; s < periodStates; ++s) {
     grid.periodFrames.push_back(60.0 / bpmOfState(s) * framesPerSecond);
-    const double octaves = std::log2(bpmOfState(s) / preferredBpm) / preferenceOctaves;
-    grid.logPrior.push_back(-0.5 * octaves * octaves);
+    grid.logPrior.push_back(logTempoPrior(bpmOfState(s)));
   }
   return grid;
 }
