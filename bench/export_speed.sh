@@ -16,8 +16,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$song")
 
-# The encoder settings the export uses, so that only the pictures differ.
-x264=(-c:v libx264 -preset ultrafast -x264-params cabac=1:bframes=3:b-adapt=0 -crf 15 -pix_fmt yuv420p)
+# The encoder settings the export uses at its default quality, so that only the pictures differ.
+x264=(-c:v libx264 -preset ultrafast -crf 23 -pix_fmt yuv420p -x264-params
+  cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=1:aq-mode=1:mbtree=1:rc-lookahead=20)
 aac=(-c:a aac -aac_coder fast -b:a 192k -movflags +faststart)
 visualise() {  # FILTER OUT
   ffmpeg -v error -y -i "$song" -filter_complex "[0:a]$1,format=yuv420p[v]" -map "[v]" -map 0:a \

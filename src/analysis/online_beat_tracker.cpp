@@ -27,32 +27,34 @@ constexpr float silenceGateDb = -60.0f;
 constexpr double pauseSeconds = 0.5;
 // Silence this long lets go of the beat.
 constexpr double silenceToUnlock = 1.2;
-// The beat's phase is where a comb of this many beats, the older ones counting less, collects the
-// most onset strength; the period may stray this far from the tempo estimate to follow a ramp.
+// Every phase of the beat is a hypothesis, scored by the onset strength a comb of this many beats
+// collects, the older ones counting less; the period may stray this far from the tempo estimate to
+// follow a ramp.
 constexpr int combBeats = 12;
-constexpr double combDecay = 0.85;
+constexpr double combDecay = 0.8;
 constexpr int periodSteps = 4;
 constexpr double periodStep = 0.01;
 constexpr double periodSpread = 0.03;  // the stray's standard deviation
-// A new phase far from where the beats were heading must be this much better to be taken: the
-// picture should not jump between the beat and the off-beat on every hit.
-constexpr double phaseSpread = 0.1;   // of a period
-constexpr double phaseHold = 0.4;
-// Swing and the off-beat, as the whole-song tracker checks them (beat_track.cpp): onsets a third
-// of a beat after the beats, and few two thirds after, mean the beats sit on swung eighths; the
-// low bands' onsets clearly stronger halfway between the beats mean they sit on the off-beats.
-constexpr double swungEighthsRatio = 2.0;
+// Swing: onsets two thirds of a beat after the beats, and few one third after, mean swung eighths
+// after the beats, as the whole-song tracker reads them (beat_track.cpp): a phase gains that much
+// of the difference, so that the beat does not sit on the short eighth before it.
 constexpr double swingWeight = 0.5;
-constexpr double offBeatBassRatio = 1.5;
-// Both checks are followed over about this long, and a check's answer changes only when it has
-// held for most of that time, so that one bar does not flip the picture onto the off-beat.
-constexpr double checkMemorySeconds = 4.0;
-constexpr double checkOn = 0.65, checkOff = 0.35;
+// The kick drum and the bass mostly play on the beat: a phase gains that much of the low bands'
+// onsets on its beats.
+constexpr double bassWeight = 0.5;
+// The phase shown follows its own peak of the evidence within this share of a period of where its
+// beats were heading. Another phase is taken once the log of how many times its evidence exceeds
+// the shown one's, less a drift, summed frame by frame (never below 0), passes a bound (the
+// causal form of a beat path that may jump phase at a cost): a rival twice as strong wins within a
+// second, one 20 % stronger after about six, one less than 10 % stronger never, so that a wrong
+// start is mended within two bars and a lucky bar does not move the beat.
+constexpr double followShare = 0.12;
+constexpr double rivalShare = 0.2;
+constexpr double switchDrift = 0.1;
+constexpr double switchBound = 40.0;
 // How much better the recent beats must fit the tempo the last window hears than the tempo path's
 // before the tempo is taken at once.
 constexpr double tempoChangeRatio = 1.3;
-// How much stronger the onsets halfway between the beats must be to move the grid there.
-constexpr double halfwayRatio = 1.1;
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
 // put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
 constexpr double instrumentAttack = 0.010;
@@ -106,11 +108,6 @@ struct OnlineBeatTracker::State {
   std::deque<float> low;       // the low bands' rise, likewise
   std::deque<bool> silentFrame;  // likewise, whether the music paused
   size_t silentFrames = 0;       // how many of those were
-  double swing = 0;            // how often lately the beats sat on swung eighths, 0..1
-  bool swung = false;
-  double offBeat = 0;          // likewise, how often the bass played halfway between them
-  bool shifted = false;        // the beats are moved by half a period onto the bass
-  double halfStronger = 0;     // how often lately the onsets were stronger halfway between the beats
   size_t firstFrame = 0;
   size_t framesSeen = 0;
   std::deque<BandFrame> bands;  // likewise, band levels
@@ -120,13 +117,16 @@ struct OnlineBeatTracker::State {
   std::vector<double> tempoScore;  // the forward Viterbi score of each period
   size_t tempoState = 0;
   size_t windowState = 0;  // the tempo the last window alone hears best
+  std::array<double, 3> levelScore{};  // the beat level path's score of each of beatLevels
+  size_t level = 0;
   double clarity = 0;
   size_t framesToTempo = 0;
 
   bool havePhase = false;
-  double gridBeatFrame = 0;  // the latest beat of the grid the onsets chose, before the bass check
-  double lastBeatFrame = 0, periodFrames = 0;  // absolute, fractional
+  double lastBeatFrame = 0, periodFrames = 0;  // the phase shown: absolute, fractional
+  double rivalLead = 0;  // the summed log evidence of the best other phase over the shown one
   double evidence = 0;
+  bool locked = false;  // beats are shown
   LiveBeatEstimate estimate;
 };
 
@@ -162,6 +162,10 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
     framesToTempo = tempoStepFrames;
   }
   if (!tempoScore.empty()) followPhase();
+  // Decided frame by frame, so that the blocks the samples come in change nothing.
+  const bool holds = locked ? clarity >= holdingClarity && evidence >= holdingEvidence
+                            : clarity >= leastClarity && evidence >= leastEvidence;
+  locked = havePhase && silentFor < silenceToUnlock && holds;
 }
 
 void OnlineBeatTracker::State::stepTempo() {
@@ -177,6 +181,16 @@ void OnlineBeatTracker::State::stepTempo() {
   tempoState = static_cast<size_t>(std::max_element(tempoScore.begin(), tempoScore.end()) - tempoScore.begin());
   windowState = static_cast<size_t>(std::max_element(salience.logSalience.begin(), salience.logSalience.end()) -
                                     salience.logSalience.begin());
+  // The beat level along the tempo path, as the whole-song tracker reads it, window by window;
+  // only from a window that holds the slowest level's bar, where every level is heard alike.
+  const double slowest = *std::max_element(beatLevels.begin(), beatLevels.end()) * grid.periodFrames[tempoState];
+  if (slowest * 4 + 1 < static_cast<double>(salience.acf.size())) {
+    std::array<int, 3> from{};
+    stepLevelPath(levelScore, salience.acf, grid.periodFrames[tempoState], from);
+    const double topLevel = *std::max_element(levelScore.begin(), levelScore.end());
+    for (double& s : levelScore) s -= topLevel;
+    level = static_cast<size_t>(std::max_element(levelScore.begin(), levelScore.end()) - levelScore.begin());
+  }
 }
 
 double OnlineBeatTracker::State::strengthAt(double frame) const {
@@ -199,99 +213,84 @@ void OnlineBeatTracker::State::followPhase() {
   for (size_t k = 1; k + 1 < strength.size(); ++k)
     smoothed[k] = 0.25 * strength[k - 1] + 0.5 * strength[k] + 0.25 * strength[k + 1];
   const auto newest = static_cast<double>(framesSeen - 1);
-  // The best grid near a period by the onsets on the beats alone, and by those with the swung
-  // eighths' pattern.
-  struct Best {
-    double score = -1, beat = 0, period = 0, comb = 0;
+  // The hypotheses: the latest beat half a frame apart over one period back from now, each with
+  // the period near the tempo its beats fit best.
+  struct Hypothesis {
+    double evidence = -1, beat = 0, period = 0, comb = 0;
   };
-  struct Grids {
-    Best plain, swung;
-  };
-  auto search = [&](double centre) {
-    Grids best;
+  auto bank = [&](double centre) {
+    std::vector<Hypothesis> phases(static_cast<size_t>(std::ceil(2 * centre)));
     for (int step = -periodSteps; step <= periodSteps; ++step) {
       const double period = centre * (1 + step * periodStep);
       const double stray = step * periodStep / periodSpread;
       const double prior = std::exp(-0.5 * stray * stray);
-      for (double phase = 0; phase < period; phase += 0.5) {
-        const double beat = newest - phase;
-        double comb = 0, swingComb = 0;
+      for (size_t i = 0; i < phases.size(); ++i) {
+        const double beat = newest - 0.5 * static_cast<double>(i);
+        double comb = 0, swingComb = 0, bassComb = 0;
         for (int k = 0; k < combBeats; ++k) {
           const double at = beat - k * period;
           comb += combWeights[k] * strengthAt(at);
+          bassComb += combWeights[k] * lowAt(at) / 3;
           if (k > 0) swingComb += combWeights[k] * (strengthAt(at + 2 * period / 3) - strengthAt(at + period / 3));
         }
-        double continuity = 1;
-        if (havePhase) {
-          // How far this beat lies from the nearest beat the last estimate expected.
-          const double off = std::remainder(beat - gridBeatFrame, periodFrames) / periodFrames;
-          continuity = (1 - phaseHold) + phaseHold * std::exp(-0.5 * (off / phaseSpread) * (off / phaseSpread));
-        }
-        const double score = comb * prior * continuity;
-        if (score > best.plain.score) best.plain = {score, beat, period, comb};
-        const double swingScore = (comb + swingWeight * swingComb) * prior * continuity;
-        if (swingScore > best.swung.score) best.swung = {swingScore, beat, period, comb};
+        const double evidence = prior * (comb + swingWeight * swingComb + bassWeight * bassComb);
+        if (evidence > phases[i].evidence) phases[i] = {evidence, beat, period, comb};
       }
     }
-    return best;
+    return phases;
   };
-  Grids grids = search(grid.periodFrames[tempoState]);
+  auto best = [](const std::vector<Hypothesis>& phases) {
+    return *std::max_element(phases.begin(), phases.end(),
+                             [](const Hypothesis& a, const Hypothesis& b) { return a.evidence < b.evidence; });
+  };
+  const double levelFactor = beatLevels[level];
+  std::vector<Hypothesis> phases = bank(levelFactor * grid.periodFrames[tempoState]);
   // The tempo path moves to a new tempo only when the window is full of it. Where the last window
   // alone hears another tempo and the recent beats fit it clearly better, the tempo changed: it is
   // taken at once.
   if (std::abs(std::log(grid.periodFrames[windowState] / grid.periodFrames[tempoState])) > 0.05) {
-    const Grids heard = search(grid.periodFrames[windowState]);
-    if (heard.plain.score > tempoChangeRatio * grids.plain.score) {
-      grids = heard;
+    std::vector<Hypothesis> heard = bank(levelFactor * grid.periodFrames[windowState]);
+    if (best(heard).evidence > tempoChangeRatio * best(phases).evidence) {
+      phases.swap(heard);
       tempoState = windowState;
       tempoScore[windowState] = 0;  // the best path now
+      havePhase = false;            // a new tempo: its phase is chosen afresh
     }
   }
-  const Best& plain = grids.plain;
-  const Best& swungBest = grids.swung;
-  // Do the plain grid's beats sit on swung eighths?
-  double third = 0, twoThirds = 0;
-  for (int k = 1; k < combBeats; ++k) {
-    third += strengthAt(plain.beat - k * plain.period + plain.period / 3);
-    twoThirds += strengthAt(plain.beat - k * plain.period + 2 * plain.period / 3);
+  // Until beats are shown, the best phase is taken afresh each frame.
+  Hypothesis shown = best(phases);
+  if (!locked) rivalLead = 0;
+  if (havePhase && locked) {
+    // The phase shown, followed to its peak near where its beats were heading (or kept there
+    // where it has none), against the best of the others.
+    const size_t n = phases.size();
+    const double heading = lastBeatFrame + std::floor((newest - lastBeatFrame) / periodFrames) * periodFrames;
+    const auto headingIndex = std::min(n - 1, static_cast<size_t>(std::lround(2 * (newest - heading))));
+    Hypothesis followed, rival;
+    for (size_t i = 0; i < n; ++i) {
+      const Hypothesis& h = phases[i];
+      const double off = std::abs(std::remainder(h.beat - lastBeatFrame, periodFrames)) / periodFrames;
+      const bool peak = h.evidence >= phases[(i + n - 1) % n].evidence && h.evidence >= phases[(i + 1) % n].evidence;
+      if (off <= followShare && peak && h.evidence > followed.evidence) followed = h;
+      if (off > rivalShare && h.evidence > rival.evidence) rival = h;
+    }
+    if (followed.evidence < 0) followed = phases[headingIndex];
+    const double ratio = rival.evidence > 0 && followed.evidence > 0 ? rival.evidence / followed.evidence : 1;
+    rivalLead = std::max(0.0, rivalLead + std::log(ratio) - switchDrift);
+    shown = followed;
+    if (rivalLead >= switchBound) {
+      shown = rival;
+      rivalLead = 0;
+    }
   }
-  // A check's answer, followed over time with hysteresis.
-  auto follow = [&](double& share, bool& answer, bool now) {
-    share += ((now ? 1.0 : 0.0) - share) * hopSeconds / checkMemorySeconds;
-    if (share > checkOn) answer = true;
-    if (share < checkOff) answer = false;
-  };
-  follow(swing, swung, third > swungEighthsRatio * twoThirds);
-  const Best& chosen = swung ? swungBest : plain;
-  gridBeatFrame = chosen.beat;
-  // Holding on to the phase once found can hold on to the off-beat: where the onsets have been
-  // stronger halfway between the beats for a while, the grid moves there.
-  double combHalfway = 0;
-  for (int k = 0; k < combBeats; ++k)
-    combHalfway += combWeights[k] * strengthAt(chosen.beat - chosen.period / 2 - k * chosen.period);
-  bool moveHalf = false;
-  follow(halfStronger, moveHalf, combHalfway > halfwayRatio * chosen.comb);
-  if (moveHalf) {
-    gridBeatFrame -= chosen.period / 2;
-    halfStronger = 0;
-  }
-  double bestBeat = gridBeatFrame, bestPeriod = chosen.period, bestComb = moveHalf ? combHalfway : chosen.comb;
-  // The kick drum and the bass mostly play on the beat.
-  double onBeats = 0, halfway = 0;
-  for (int k = 1; k < combBeats; ++k) {
-    onBeats += lowAt(bestBeat - k * bestPeriod);
-    halfway += lowAt(bestBeat - k * bestPeriod + bestPeriod / 2);
-  }
-  follow(offBeat, shifted, halfway > offBeatBassRatio * onBeats);
-  if (shifted) bestBeat += bestBeat + bestPeriod / 2 <= newest ? bestPeriod / 2 : -bestPeriod / 2;
   double mean = 0;
-  const size_t span = std::min(strength.size(), static_cast<size_t>(bestPeriod * combBeats));
+  const size_t span = std::min(strength.size(), static_cast<size_t>(shown.period * combBeats));
   for (size_t i = strength.size() - span; i < strength.size(); ++i) mean += strength[i];
   mean /= std::max<size_t>(1, span);
-  evidence = mean > 0 ? bestComb / (combWeightSum * mean) : 0;
+  evidence = mean > 0 ? shown.comb / (combWeightSum * mean) : 0;
   havePhase = true;
-  lastBeatFrame = bestBeat;
-  periodFrames = bestPeriod;
+  lastBeatFrame = shown.beat;
+  periodFrames = shown.period;
 }
 
 OnlineBeatTracker::OnlineBeatTracker(double sampleRate) : state_(std::make_unique<State>(sampleRate)) {}
@@ -322,9 +321,7 @@ void OnlineBeatTracker::push(std::span<const float> samples) {
     e.lastBeat = s.lastBeatFrame * s.hopSeconds + s.frameLag - instrumentAttack;
     e.period = s.periodFrames * s.hopSeconds;
   }
-  const bool holds = e.locked ? s.clarity >= holdingClarity && s.evidence >= holdingEvidence
-                              : s.clarity >= leastClarity && s.evidence >= leastEvidence;
-  e.locked = s.havePhase && s.silentFor < silenceToUnlock && holds;
+  e.locked = s.locked && s.silentFor < silenceToUnlock;
   e.hearing = s.silentFor < pauseSeconds;
 }
 

@@ -81,26 +81,14 @@ double peakNear(std::span<const double> acf, double lag, double reach = 1) {
 // The beat level of each window: the path's own (factor 1), or two thirds or three halves of it,
 // whichever holds the metre together best along the song (a Viterbi path over the three).
 std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, std::span<const double> periods) {
-  constexpr std::array<double, 3> factors{1.0, 2.0 / 3, 1.5};
   const size_t n = periods.size();
   std::vector<std::array<int, 3>> from(n);
   std::array<double, 3> total{};
-  for (size_t w = 0; w < n; ++w) {
-    std::array<double, 3> next{};
-    for (size_t f = 0; f < factors.size(); ++f) {
-      int arg = static_cast<int>(f);
-      double best = total[f];
-      for (size_t g = 0; g < factors.size(); ++g)
-        if (w > 0 && total[g] - levelMoveCost > best) best = total[g] - levelMoveCost, arg = static_cast<int>(g);
-      from[w][f] = arg;
-      next[f] = best + levelEvidence(acfs[w], factors[f] * periods[w]) - (f > 0 ? levelMargin : 0.0);
-    }
-    total = next;
-  }
+  for (size_t w = 0; w < n; ++w) stepLevelPath(total, acfs[w], periods[w], from[w]);
   std::vector<double> result(n);
   auto f = static_cast<int>(std::max_element(total.begin(), total.end()) - total.begin());
   for (size_t w = n; w-- > 0;) {
-    result[w] = factors[f];
+    result[w] = beatLevels[f];
     f = from[w][f];
   }
   return result;
@@ -123,6 +111,20 @@ double levelEvidence(std::span<const double> acf, double period) {
 double logTempoPrior(double bpm) {
   const double octaves = std::log2(bpm / preferredBpm) / preferenceOctaves;
   return -0.5 * octaves * octaves;
+}
+
+void stepLevelPath(std::array<double, 3>& total, std::span<const double> acf, double period,
+                   std::array<int, 3>& from) {
+  std::array<double, 3> next{};
+  for (size_t f = 0; f < beatLevels.size(); ++f) {
+    int arg = static_cast<int>(f);
+    double best = total[f];
+    for (size_t g = 0; g < beatLevels.size(); ++g)
+      if (total[g] - levelMoveCost > best) best = total[g] - levelMoveCost, arg = static_cast<int>(g);
+    from[f] = arg;
+    next[f] = best + levelEvidence(acf, beatLevels[f] * period) - (f > 0 ? levelMargin : 0.0);
+  }
+  total = next;
 }
 
 TempoGrid tempoGrid(double framesPerSecond) {

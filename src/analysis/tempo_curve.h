@@ -5,6 +5,7 @@
 // ramp smoothly and jumps cost more the larger they are; last, the beat level along that path:
 // where the metre holds together better at two thirds or three halves of the path's period (a
 // jig's dotted quarter against its two eighths), over a stretch of windows, the beat is there.
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -47,6 +48,16 @@ struct WindowSalience {
 // periods of the same window: the larger, the more the music is organised around that beat.
 double levelEvidence(std::span<const double> acf, double period);
 WindowSalience windowSalience(std::span<const float> window, const TempoGrid& grid);
+
+// The beat levels a tempo path's period may be heard at: its own, two thirds of it and three
+// halves of it.
+inline constexpr std::array<double, 3> beatLevels{1.0, 2.0 / 3, 1.5};
+// One window on along the most likely path of beat levels over a tempo path's `period`: `total`
+// holds each level's best path score and becomes the same one window later, where a move between
+// levels costs as much as a clear lead over several windows; `from` is given each level's best
+// predecessor.
+void stepLevelPath(std::array<double, 3>& total, std::span<const double> acf, double period,
+                   std::array<int, 3>& from);
 
 // One window on along the most likely path of periods: `score` holds, for each period of the
 // grid, the best path's log likelihood ending there and becomes the same one window later, where

@@ -190,7 +190,11 @@ std::string helpText(ProgramKind kind) {
         "  --size N              with --export: the picture's side, N x N (default 640)\n"
         "  --fps N               with --export: 30, 50 or 60 frames a second (default 60)\n"
         "  --seed N              with --export: fixes the random choices, so that two exports\n"
-        "                        of a song with the same seed are identical\n";
+        "                        of a song with the same seed are identical\n"
+        "  --quality LEVEL       with --export: low, medium (default, 3 to 4 Mbit/s at 640 x 640)\n"
+        "                        or high; the bitrate is shown at the end\n"
+        "  --crf N               with --export, instead of --quality: the encoder's rate factor,\n"
+        "                        0 (lossless) to 51 for H.264, 0 to 63 for VP9; lower is larger\n";
   }
   for (const Option& option : options()) {
     if (option.playerOnly && kind != ProgramKind::player) continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/utf8_text.h"
+#include "platform/canvas/utf8.h"
 #include "images/screen.h"
 #include "platform/clock.h"
 

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/song_schedule.h"
@@ -90,14 +94,54 @@ ScheduleResult cachedSongSchedule(const std::string& songPath, const ProgressRep
   return cachedSongSchedule(songPath, watch);
 }
 
-ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWatch& watch) {
+namespace {
+// The cache entry for the song and what it holds: none when there is no cache or the song cannot
+// be read, no schedule when the entry is missing or damaged.
+struct CacheLookup {
+  std::string entry;
+  std::optional<BeatSchedule> kept;
+};
+
+CacheLookup lookUp(const std::string& songPath, const std::function<bool()>& stopWanted) {
+  CacheLookup lookup;
   const std::optional<std::string> folder = cacheFolder();
-  const std::optional<std::string> name = folder ? cacheFileName(songPath, watch.stopWanted) : std::nullopt;
-  const std::string entry = name ? *folder + "/" + *name : std::string();
-  if (!entry.empty()) {
-    if (std::optional<BeatSchedule> kept = readEntry(entry)) return {std::move(*kept), {}};
+  const std::optional<std::string> name = folder ? cacheFileName(songPath, stopWanted) : std::nullopt;
+  if (name) lookup.entry = *folder + "/" + *name;
+  if (!lookup.entry.empty()) lookup.kept = readEntry(lookup.entry);
+  return lookup;
+}
+
+// A player waits for the opening: the hash of a long file (half a second for an hour of FLAC)
+// must not come first, so the song is hashed on a thread of its own while the opening is
+// analysed, and a schedule found in the cache meanwhile ends the analysis.
+std::pair<CacheLookup, ScheduleResult> analyseWhileHashing(const std::string& songPath, const AnalysisWatch& watch) {
+  std::atomic<bool> found{false};
+  CacheLookup lookup;
+  std::thread hashing([&] {
+    lookup = lookUp(songPath, watch.stopWanted);
+    found = lookup.kept.has_value();
+  });
+  AnalysisWatch analysing = watch;
+  analysing.stopWanted = [&] { return found || (watch.stopWanted && watch.stopWanted()); };
+  ScheduleResult result = analyseSongFile(songPath, analysing);
+  hashing.join();
+  return {std::move(lookup), std::move(result)};
+}
+}  // namespace
+
+ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWatch& watch) {
+  CacheLookup lookup;
+  ScheduleResult result;
+  if (watch.opening) {
+    std::tie(lookup, result) = analyseWhileHashing(songPath, watch);
+    if (lookup.kept) return {std::move(*lookup.kept), {}};
+  } else {
+    lookup = lookUp(songPath, watch.stopWanted);
+    if (lookup.kept) return {std::move(*lookup.kept), {}};
+    result = analyseSongFile(songPath, watch);
   }
-  ScheduleResult result = analyseSongFile(songPath, watch);
+  const std::string& entry = lookup.entry;
+  const std::optional<std::string> folder = cacheFolder();
   if (result.error.empty() && !entry.empty() && !result.schedule.empty()) {
     makeFolders(*folder);
     writeWholeFile(entry, encodeBeatScript(result.schedule));  // a failure only means analysing again next time

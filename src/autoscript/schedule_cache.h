@@ -17,5 +17,9 @@ std::optional<std::string> cacheFileName(const std::string& songPath);
 
 // The song's schedule: from the cache when it holds a sound one, otherwise analysed and then
 // kept there. Only a whole song's schedule is kept: never the opening's, nor a stopped analysis.
+// With watch.opening set, the song is hashed for the cache on a second thread while its opening
+// is analysed, so the opening does not wait for the hash of a long file; watch.stopWanted is then
+// asked from both threads. A schedule the cache turns out to hold ends the analysis and is the
+// result, whether or not the opening was handed over first.
 ScheduleResult cachedSongSchedule(const std::string& songPath, const ProgressReport& progress = {});
 ScheduleResult cachedSongSchedule(const std::string& songPath, const AnalysisWatch& watch);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -55,6 +56,17 @@ class ProgressBar {
   bool shown_ = false;
 };
 
+// What was made, in one line: the size of the file and of its stream of pictures per second,
+// which is what a user weighs a --quality against.
+void printWritten(const std::string& out, const ExportReport& report) {
+  const double seconds = std::max(report.seconds, 1e-3);
+  const double megabits = 8e-6 / seconds;
+  std::fprintf(stderr, "kalvora: wrote %s: %s, %.1f MB, %.2f Mbit/s (the picture %.2f Mbit/s at crf %d)\n",
+               out.c_str(), minutesAndSeconds(report.seconds).c_str(), static_cast<double>(report.fileBytes) / 1e6,
+               static_cast<double>(report.fileBytes) * megabits, static_cast<double>(report.videoBytes) * megabits,
+               report.crf);
+}
+
 // KALVORA_EXPORT_TIMES=1: where the time went, on stderr.
 void printTimes(const ExportReport& report) {
   const ExportTimes& t = report.times;
@@ -83,13 +95,16 @@ std::optional<int> runExportCommand(int argc, char** argv) {
   ProgressBar bar;
   ExportProgress progress;
   if (isatty(STDERR_FILENO)) progress = [&](int64_t done, int64_t total) { bar.show(done, total); };
-  const ExportReport report = exportVideo(std::get<ExportOptions>(parsed), stopRequested, progress);
+  const ExportOptions& options = std::get<ExportOptions>(parsed);
+  const ExportReport report = exportVideo(options, stopRequested, progress);
   bar.end();
 
   const char* times = std::getenv("KALVORA_EXPORT_TIMES");
   if (times && std::string(times) == "1") printTimes(report);
   switch (report.result) {
-    case ExportReport::Result::written: return 0;
+    case ExportReport::Result::written:
+      printWritten(options.out, report);
+      return 0;
     case ExportReport::Result::stopped:
       std::fputs("kalvora: export stopped, nothing written\n", stderr);
       return 130;

@@ -30,6 +30,8 @@ std::optional<Container> containerFor(const std::string& path) {
   return std::nullopt;
 }
 
+int largestCrf(Container container) { return container == Container::webm ? 63 : 51; }
+
 bool asksForExport(std::span<const std::string> words) {
   return std::find(words.begin(), words.end(), "--export") != words.end();
 }
@@ -37,9 +39,12 @@ bool asksForExport(std::span<const std::string> words) {
 std::variant<ExportOptions, std::string> parseExportOptions(std::span<const std::string> words) {
   ExportOptions options;
   bool haveOut = false;
+  bool haveQuality = false;
+  std::optional<std::string> crfText;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    const bool takesValue = word == "--export" || word == "--size" || word == "--fps" || word == "--seed";
+    const bool takesValue = word == "--export" || word == "--size" || word == "--fps" || word == "--seed" ||
+                            word == "--quality" || word == "--crf";
     if (takesValue && i + 1 >= words.size()) return word + " needs a value";
     if (word == "--export") {
       if (haveOut) return "--export given twice";
@@ -60,6 +65,16 @@ std::variant<ExportOptions, std::string> parseExportOptions(std::span<const std:
       auto n = wholeNumber(words[++i]);
       if (!n || *n < INT32_MIN || *n > UINT32_MAX) return "--seed takes a 32-bit whole number, not '" + words[i] + "'";
       options.seed = static_cast<uint32_t>(*n);
+    } else if (word == "--quality") {
+      const std::string& level = words[++i];
+      if (level == "low") options.quality = Quality::low;
+      else if (level == "medium") options.quality = Quality::medium;
+      else if (level == "high") options.quality = Quality::high;
+      else return "--quality takes low, medium or high, not '" + level + "'";
+      haveQuality = true;
+    } else if (word == "--crf") {
+      // Checked once OUT names the codec, whose scale it is.
+      crfText = words[++i];
     } else if (word.starts_with("-") && word.size() > 1) {
       return "unknown option " + word;
     } else {
@@ -70,6 +85,16 @@ std::variant<ExportOptions, std::string> parseExportOptions(std::span<const std:
   if (!haveOut || options.out.empty()) return "--export needs the name of the video file";
   if (!containerFor(options.out)) {
     return "cannot tell the video format from '" + options.out + "': name it .mp4, .webm or .mkv";
+  }
+  if (crfText) {
+    if (haveQuality) return "--quality and --crf do not go together: give one of them";
+    const int largest = largestCrf(*containerFor(options.out));
+    auto n = wholeNumber(*crfText);
+    if (!n || *n < 0 || *n > largest) {
+      return "--crf takes a whole number from 0 to " + std::to_string(largest) + " for " +
+             std::filesystem::path(options.out).extension().string() + ", not '" + *crfText + "'";
+    }
+    options.crf = static_cast<int>(*n);
   }
   return options;
 }

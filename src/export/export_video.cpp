@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -129,6 +130,8 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   settings.fps = options.fps;
   settings.audioRate = sound.rate;
   settings.audioChannels = sound.channels;
+  settings.quality = options.quality;
+  settings.crf = options.crf;
   auto created = VideoFile::create(part.temporaryPath(), settings);
   if (auto* error = std::get_if<std::string>(&created)) {
     report.error = *error;
@@ -152,6 +155,9 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   encoder.join();
 
   report.frames = clock.totalFrames();
+  report.seconds = static_cast<double>(report.frames) / options.fps;
+  report.crf = crfFor(settings);
+  report.videoBytes = file.videoBytes();
   report.times.encoding = file.seconds();
   report.times.encoderIdle = encoding.idle;
   report.times.wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
@@ -161,6 +167,9 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
     report.error = file.error();
   } else if (part.commit()) {
     report.result = ExportReport::Result::written;
+    std::error_code unknown;
+    const auto bytes = std::filesystem::file_size(options.out, unknown);
+    report.fileBytes = unknown ? 0 : static_cast<int64_t>(bytes);
   } else {
     report.error = part.error();
   }

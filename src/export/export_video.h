@@ -22,6 +22,10 @@ struct ExportReport {
   enum class Result { written, failed, stopped } result = Result::failed;
   std::string error;  // for failed: one line that names what went wrong
   int64_t frames = 0;
+  double seconds = 0;      // the video's length
+  int crf = 0;             // the video codec's rate factor
+  int64_t fileBytes = 0;   // for written: the file's size
+  int64_t videoBytes = 0;  // the picture stream's share of it
   ExportTimes times;
 };
 

@@ -49,28 +49,46 @@ int sampleRateFor(const AVCodec* codec, int wanted) {
 }
 
 // The codec's settings: quick presets, since the pictures are simple and the export should run
-// well ahead of real time; quality high enough that a frame reads back within a few grey levels.
-void setVideoOptions(const char* name, int fps, AVDictionary** options) {
+// well ahead of real time; the rate factor as asked.
+void setVideoOptions(const char* name, int fps, int crf, AVDictionary** options) {
   const std::string threads = std::to_string(std::max(2u, std::thread::hardware_concurrency()));
   if (std::string(name) == "libx264") {
     // The fastest preset with arithmetic coding and fixed B-frames back: about the preset's
     // speed at half its file size, since most of a frame is what the veil left of the last one.
-    // A low crf because B-frames lose more; frames still read back at 40 dB or better.
+    // Weighted prediction follows the veil's fading of that frame, 8x8 transforms keep the
+    // brushes' smooth areas and the deblocking filter their edges; adaptive quantisation and
+    // the macroblock tree over a third of a second spend the bits where the picture stays.
+    // Together a sixth fewer bits at a better likeness for about a tenth more of the encoder's
+    // time (bench/export_quality.sh).
     av_dict_set(options, "preset", "ultrafast", 0);
-    av_dict_set(options, "x264-params", "cabac=1:bframes=3:b-adapt=0", 0);
-    av_dict_set(options, "crf", "15", 0);
+    av_dict_set(options, "x264-params",
+                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=1:"
+                "aq-mode=1:mbtree=1:rc-lookahead=20",
+                0);
   } else {
     av_dict_set(options, "deadline", "realtime", 0);
     av_dict_set(options, "cpu-used", "8", 0);
     av_dict_set(options, "row-mt", "1", 0);
-    av_dict_set(options, "crf", "24", 0);
     av_dict_set(options, "b", "0", 0);
     av_dict_set(options, "threads", threads.c_str(), 0);
   }
+  av_dict_set(options, "crf", std::to_string(crf).c_str(), 0);
   av_dict_set(options, "g", std::to_string(fps * 4).c_str(), 0);
 }
 
 }  // namespace
+
+int crfFor(const VideoFileSettings& settings) {
+  if (settings.crf) return *settings.crf;
+  // Measured against lossless exports of the same frames (bench/export_quality.sh).
+  const bool vp9 = settings.container == Container::webm;
+  switch (settings.quality) {
+    case Quality::low: return vp9 ? 46 : 28;
+    case Quality::high: return vp9 ? 24 : 15;
+    case Quality::medium: break;
+  }
+  return vp9 ? 38 : 23;
+}
 
 struct VideoFile::Codecs {
   VideoFileSettings settings;
@@ -90,6 +108,7 @@ struct VideoFile::Codecs {
   int resampledCapacity = 0;
   int audioFrameSize = 0;
   int64_t audioPts = 0;
+  int64_t videoBytes = 0;
   bool headerWritten = false;
 
   ~Codecs() {
@@ -118,6 +137,7 @@ struct VideoFile::Codecs {
       if (status < 0) return status;
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
+      if (stream == videoStream) videoBytes += packet->size;
       status = av_interleaved_write_frame(format, packet);
       if (status < 0) return status;
     }
@@ -215,7 +235,7 @@ std::string openVideo(VideoFile::Codecs& c, const CodecChoice& choice) {
   c.video->color_range = AVCOL_RANGE_MPEG;
   if (c.format->oformat->flags & AVFMT_GLOBALHEADER) c.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
-  setVideoOptions(choice.video, s.fps, &options);
+  setVideoOptions(choice.video, s.fps, crfFor(s), &options);
   int status = avcodec_open2(c.video, codec, &options);
   av_dict_free(&options);
   if (status < 0) return std::string("cannot open the ") + choice.video + " encoder: " + describe(status);
@@ -279,6 +299,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 }  // namespace
+
+int64_t VideoFile::videoBytes() const { return codecs_->videoBytes; }
 
 bool VideoFile::writePicture(const uint32_t* pixels, int64_t firstFrame, int64_t count) {
   Codecs& c = *codecs_;

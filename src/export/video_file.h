@@ -4,6 +4,7 @@
 // (.mp4: H.264 and AAC, .webm: VP9 and Opus, .mkv: H.264 and FLAC).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -16,7 +17,13 @@ struct VideoFileSettings {
   int fps = 60;
   int audioRate = 44100;
   int audioChannels = 2;  // 1 or 2
+  Quality quality = Quality::medium;
+  std::optional<int> crf;  // set: the video codec's rate factor instead of quality's
 };
+
+// The video codec's constant rate factor for settings: crf when set, otherwise the one that
+// stands for quality with the container's codec.
+int crfFor(const VideoFileSettings& settings);
 
 // Where the encoding thread spends its time, in seconds.
 struct EncodingSeconds {
@@ -47,6 +54,8 @@ class VideoFile {
 
   const std::string& error() const { return error_; }
   const EncodingSeconds& seconds() const { return seconds_; }
+  // The bytes of the video stream's packets so far.
+  int64_t videoBytes() const;
 
   struct Codecs;  // FFmpeg's side, kept out of this header
 

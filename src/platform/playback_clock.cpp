@@ -10,6 +10,7 @@
 PlaybackClock::PlaybackClock(int32_t wallNow) : value_(wallNow), anchor_(wallNow), lastWall_(wallNow), shiftKnown_(true) {}
 
 void PlaybackClock::follow(int32_t wallNow) {
+  held_ = false;
   read(wallNow, -1, true);
   anchor_ = value_;
   shiftKnown_ = false;
@@ -23,9 +24,23 @@ void PlaybackClock::jumpTo(int32_t wallNow, double positionMs) {
   shiftKnown_ = false;
 }
 
+void PlaybackClock::hold(int32_t wallNow) {
+  lastWall_ = wallNow;
+  held_ = true;
+}
+
+void PlaybackClock::release(int32_t wallNow) {
+  lastWall_ = wallNow;
+  held_ = false;
+  // On from where it stands, whatever the wall clock did meanwhile.
+  shift_ = elapsedMillis(wallNow, value_);
+  shiftKnown_ = true;
+}
+
 int32_t PlaybackClock::read(int32_t wallNow, double heardMs, bool over) {
   const double sinceLast = std::max(0, elapsedMillis(lastWall_, wallNow));
   lastWall_ = wallNow;
+  if (held_) return value_;
   // Where the clock would be now, less the wall clock; and how far past the sound it may go.
   double limit;
   if (over && heardMs < 0) {
@@ -107,6 +122,19 @@ void channelSought(ChannelId channel, double ms, uint64_t seek) {
   c.read(wall, heard.ms, heard.over);
   awaitedSeek = seek;
   c.jumpTo(wall, ms);
+}
+
+void channelPaused(ChannelId channel, bool paused) {
+  if (channel != followed || followed == 0) return;
+  const ChannelHearing heard = followedHearing();
+  const int32_t wall = millisecs();
+  PlaybackClock& c = theClock(wall);
+  c.read(wall, heard.ms, heard.over);
+  if (paused) {
+    c.hold(wall);
+  } else {
+    c.release(wall);
+  }
 }
 
 void setOutputOffsetMs(int32_t ms) {

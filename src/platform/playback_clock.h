@@ -26,6 +26,9 @@ void followChannel(ChannelId channel);
 // A channel was sought to `ms` into its sound (sound.cpp calls it with the seek's number): when
 // it is the one followed, the clock jumps there and holds until that seek's sound is heard.
 void channelSought(ChannelId channel, double ms, uint64_t seek);
+// A channel was paused or resumed (sound.cpp calls it): when it is the one followed, the clock
+// holds from now until it is resumed.
+void channelPaused(ChannelId channel, bool paused);
 
 // True while the channel followed has started but its first sample is not heard yet (with the
 // user's offset): the picture has nothing of it to show. The first beat waits for this to end, so
@@ -62,6 +65,10 @@ class PlaybackClock {
   // The followed channel plays from positionMs into its sound from now on: the clock stands
   // where that place is shown (backwards too) and holds until it is heard.
   void jumpTo(int32_t wallNow, double positionMs);
+  // A pause of the followed channel: the clock stands where it is, also without a sound to
+  // follow, and goes on from there when released.
+  void hold(int32_t wallNow);
+  void release(int32_t wallNow);
   // The clock at wallNow, given what of the followed channel is heard by then (sound.h's
   // ChannelHearing). Without a channel followed, pass -1 and over: the wall clock.
   int32_t read(int32_t wallNow, double heardMs, bool over);
@@ -75,5 +82,6 @@ class PlaybackClock {
   double shift_ = 0;      // the clock less the wall clock, smoothed
   bool shiftKnown_ = false;
   bool awaiting_ = false;
+  bool held_ = false;
   int32_t offsetMs_ = 0;
 };

@@ -39,9 +39,16 @@ void resumeChannel(ChannelId channel) {
   const ChannelHearing before = channelHearing(channel);
   const bool starts = before.ms < 0 && !before.over;
   backend().resumeChannel(channel);
-  if (starts) followChannel(channel);
+  if (starts) {
+    followChannel(channel);
+  } else {
+    channelPaused(channel, false);
+  }
 }
-void pauseChannel(ChannelId channel) { backend().pauseChannel(channel); }
+void pauseChannel(ChannelId channel) {
+  backend().pauseChannel(channel);
+  channelPaused(channel, true);
+}
 bool seekChannel(ChannelId channel, double ms) {
   const uint64_t seek = backend().seekChannel(channel, ms);
   if (seek == 0) return false;

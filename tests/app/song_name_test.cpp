@@ -75,7 +75,9 @@ TEST(SongName, InTheTitleBarAndOverThePictureForFourSecondsWithoutATrace) {
       EXPECT_LT(at, 4000 + 17);
     }
     // Once it is gone the pictures are the same: it never went into the picture itself.
-    if (at >= 4000 + 17) EXPECT_EQ(named.frames[k].band, plain.frames[k].band);
+    if (at >= 4000 + 17) {
+      EXPECT_EQ(named.frames[k].band, plain.frames[k].band);
+    }
     if (again.frames[k].band != plain.frames[k].band) {
       ++shownAgain;
       EXPECT_GE(at, 3000 - 17);

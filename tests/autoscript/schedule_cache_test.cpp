@@ -4,10 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "autoscript/schedule_cache.h"
 #include "support/drum_song.h"
@@ -178,6 +182,42 @@ TEST_F(ScheduleCacheTest, TheOpeningOfALongSongIsHandedOverFirstAndOnlyTheWholeS
   ASSERT_TRUE(writeWav(song_, renderDrumSong({44100, 120, {{30, 1.0f, true}}}), 44100));
   EXPECT_EQ(analyseSongFile(song_, watch).error, "");
   EXPECT_TRUE(openings.empty());
+}
+
+TEST_F(ScheduleCacheTest, ALongSongsOpeningDoesNotWaitForTheHashOfItsFile) {
+  ASSERT_TRUE(writeWav(song_, renderDrumSong({44100, 120, {{48, 1.0f, true}, {32, 0.3f, false}}}), 44100));
+  // The hash looks at the watch between megabytes; here each of its looks is held up until the
+  // opening has been handed over, as a long file's hash would be by its length.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable openingCame;
+  bool opened = false;
+  int heldLooks = 0;
+  AnalysisWatch watch;
+  watch.openingSeconds = 20;
+  watch.opening = [&](BeatSchedule) {
+    std::lock_guard lock(mutex);
+    opened = true;
+    openingCame.notify_all();
+  };
+  watch.stopWanted = [&] {
+    if (std::this_thread::get_id() == caller) return false;
+    std::unique_lock lock(mutex);
+    // Bounded, so that a hash taken before the analysis fails the test instead of hanging it.
+    if (openingCame.wait_for(lock, std::chrono::seconds(20), [&] { return opened; })) ++heldLooks;
+    return false;
+  };
+  const ScheduleResult whole = cachedSongSchedule(song_, watch);
+  ASSERT_EQ(whole.error, "");
+  EXPECT_GT(heldLooks, 0);
+  EXPECT_EQ(whole.schedule, analyseSongFile(song_).schedule);
+  EXPECT_TRUE(fs::exists(entryFor(song_)));
+
+  // A schedule the cache holds is the result, the analysis or no.
+  const BeatSchedule planted = {{0, 1234, 1, 2}, {1, 500, 0, 0}};
+  writeBytes(entryFor(song_), encodeBeatScript(planted));
+  watch.stopWanted = {};
+  EXPECT_EQ(cachedSongSchedule(song_, watch).schedule, planted);
 }
 
 TEST(ScheduleCacheFolder, FollowsTheBaseDirectoryRules) {

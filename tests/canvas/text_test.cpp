@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "canvas/coverage_map.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/console_font.h"
+#include "platform/canvas/utf8.h"
 
 namespace {
 
@@ -96,3 +98,20 @@ TEST(Text, SetPixelsTakeTheColourAndTheRestStays) {
 }
 
 }  // namespace
+
+TEST(Text, NamesBeyondAsciiAreSpeltInTheWindowsFont) {
+  struct Case {
+    const char* name;
+    std::string text, expected;
+  } cases[] = {
+      {"ASCII stays", "Ace of Spades (Live)", "Ace of Spades (Live)"},
+      {"German letters spelt out", "Sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f" "e, \xc3\x84rger", "Schoene Gruesse, Aerger"},
+      {"accents dropped", "Caf\xc3\xa9 Bj\xc3\xb8rk \xc3\x87\xc3\xa0", "Cafe Bjork Ca"},
+      {"dashes, quotes and ellipsis", "A \xe2\x80\x93 \xe2\x80\x9c" "B\xe2\x80\x9d \xe2\x80\x99s\xe2\x80\xa6", "A - \"B\" 's..."},
+      {"anything else and broken bytes", "\xe6\x9d\xb1\xe4\xba\xac \xff", "?? ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(inWindowFont(c.text), c.expected);
+  }
+}

@@ -43,6 +43,8 @@ window=$(e2e_wait_window "$E2E_SONG_WINDOW" 30)
 until_says Playing 20 pc status
 pc --follow status >"$E2E_TMP/follow.log" &
 follower=$!
+gdbus monitor --session --dest org.mpris.MediaPlayer2.kalvora >"$E2E_TMP/monitor.log" 2>&1 &
+monitor=$!
 
 until_says "Die Band|Song One|Das Album|20000000|file://$music/One.ogg" 5 \
   pc metadata --format '{{xesam:artist}}|{{xesam:title}}|{{xesam:album}}|{{mpris:length}}|{{xesam:url}}'
@@ -71,7 +73,11 @@ pc previous
 until_says "Song One" 10 pc metadata xesam:title
 [ "$(seconds)" -lt 5 ] || e2e_fail "the song before started at $(seconds) s, not from its start"
 
-kill "$follower" 2>/dev/null || true
+kill "$follower" "$monitor" 2>/dev/null || true
+# Each jump told as one, with where it went.
+grep -q 'Player.Seeked (int64 12000000,)' "$E2E_TMP/monitor.log" ||
+  e2e_fail "no Seeked to 12 s: $(grep Seeked "$E2E_TMP/monitor.log")"
+[ "$(grep -c 'Player.Seeked' "$E2E_TMP/monitor.log")" = 2 ] || e2e_fail "Seeked: $(grep Seeked "$E2E_TMP/monitor.log")"
 # Told as they came, without a flicker between the songs.
 [ "$(tr '\n' ' ' <"$E2E_TMP/follow.log")" = "Playing Paused Playing " ] ||
   e2e_fail "the changes told: $(tr '\n' ' ' <"$E2E_TMP/follow.log")"

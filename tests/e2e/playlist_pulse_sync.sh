@@ -59,13 +59,15 @@ sleep 3  # the sound's time stamps settle (match_marks.py leaves the first 3 s o
 player_pid=$!
 seconds=$(python3 -c "import wave,glob; print(sum(wave.open(f).getnframes()/44100 for f in glob.glob('$E2E_TMP/songs/*.wav')))")
 sleep "$(python3 -c "print($seconds + 2)")"
-kill "$player_pid" 2>/dev/null || true
-wait "$player_pid" 2>/dev/null || true
+kill "$player_pid" 2>/dev/null || true  # a close request: the program ends with status 0
+status=0
+wait "$player_pid" || status=$?
 player_pid=
 kill -INT "$recorder_pid"
 wait "$recorder_pid" 2>/dev/null || true
 recorder_pid=
 
+[ "$status" = 0 ] || e2e_fail "the player ended with status $status"
 python3 "$sync_tools/match_marks.py" "$E2E_TMP/recording.nut" >"$E2E_TMP/lags.txt" || e2e_fail "no match: $(cat "$E2E_TMP/lags.txt")"
 cat "$E2E_TMP/lags.txt"
 for song in 1 2; do

@@ -70,8 +70,11 @@ recorder_wait_info_screen() {
     kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the recorder ended before showing its info screen"
     if import -window "$1" "$E2E_TMP/info.png" 2>/dev/null; then
       grey=$(recorder_grey_pixels "$E2E_TMP/info.png")
-      # Ten lines of text in grey: thousands of pixels; a blank or covered window has none.
-      if [ "$grey" -gt 2000 ]; then return 0; fi
+      dark=$(convert "$E2E_TMP/info.png" -colorspace gray -threshold 10% -format '%[fx:round((1-mean)*100)]' info:)
+      # Ten lines of text in grey on black: thousands of grey pixels and the rest dark. A blank
+      # window has no grey; the file dialog still closing over the window (whose screen area the
+      # screenshot takes) has grey in its frame, but little dark.
+      if [ "$grey" -gt 2000 ] && [ "$dark" -gt 80 ]; then return 0; fi
     fi
     sleep 0.1
   done

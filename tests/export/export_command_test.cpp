@@ -61,6 +61,14 @@ TEST(ExportCommand, BadArgumentsAndFailuresSayOneLineAndLeaveNothing) {
            Case{{"--export", out, song, "--size", "32"}, 2, "--size takes an even number"},
            Case{{"--export", out, song, "--fps", "24"}, 2, "--fps takes 30, 50 or 60"},
            Case{{"--export", out, song, "--seed", "x1"}, 2, "--seed takes"},
+           Case{{"--export", out, song, "--quality", "best"}, 2, "--quality takes low, medium or high, not 'best'"},
+           Case{{"--export", out, song, "--quality"}, 2, "--quality needs a value"},
+           Case{{"--export", out, song, "--crf", "52"}, 2, "--crf takes a whole number from 0 to 51 for .mp4"},
+           Case{{"--export", folder / "out.webm", song, "--crf", "64"}, 2, "from 0 to 63 for .webm"},
+           Case{{"--export", out, song, "--crf", "-1"}, 2, "--crf takes"},
+           Case{{"--export", out, song, "--crf", "23.5"}, 2, "--crf takes"},
+           Case{{"--export", out, song, "--crf", ""}, 2, "--crf takes"},
+           Case{{"--export", out, song, "--quality", "low", "--crf", "20"}, 2, "--quality and --crf do not go together"},
            Case{{"--export", out, song, "--loud"}, 2, "unknown option --loud"},
            Case{{"--export", out, song, song}, 2, "more than one song"},
            Case{{"--export", out, folder / "missing.ogg"}, 1, "cannot read"},
@@ -99,6 +107,8 @@ TEST(ExportOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults.size, 640);
   EXPECT_EQ(defaults.fps, 60);
   EXPECT_FALSE(defaults.seed);
+  EXPECT_EQ(defaults.quality, Quality::medium);
+  EXPECT_FALSE(defaults.crf);
 
   const std::vector<std::string> all = {"--size", "1080", "x.ogg", "--fps", "50", "--seed", "-1", "--export", "b.MP4"};
   parsed = parseExportOptions(all);
@@ -109,6 +119,23 @@ TEST(ExportOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.size, 1080);
   EXPECT_EQ(o.fps, 50);
   EXPECT_EQ(o.seed, 0xFFFFFFFFu);
+
+  struct Rate {
+    std::vector<std::string> words;
+    Quality quality;
+    std::optional<int> crf;
+  };
+  for (const Rate& r : {Rate{{"--export", "a.mp4", "--quality", "low"}, Quality::low, {}},
+                        Rate{{"--quality", "high", "--export", "a.mkv"}, Quality::high, {}},
+                        Rate{{"--export", "a.mp4", "--crf", "0"}, Quality::medium, 0},
+                        Rate{{"--export", "a.mkv", "--crf", "51"}, Quality::medium, 51},
+                        Rate{{"--crf", "63", "--export", "a.webm"}, Quality::medium, 63}}) {
+    SCOPED_TRACE(testing::PrintToString(r.words));
+    parsed = parseExportOptions(r.words);
+    ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<ExportOptions>(parsed).quality, r.quality);
+    EXPECT_EQ(std::get<ExportOptions>(parsed).crf, r.crf);
+  }
 }
 
 TEST(ExportCommand, ASongWithoutABeatScriptGetsThePlayersAutomaticBeats) {
@@ -116,6 +143,9 @@ TEST(ExportCommand, ASongWithoutABeatScriptGetsThePlayersAutomaticBeats) {
   writeFile(folder / "lonely.ogg", oggtest::encode(22050, 1, 11025, oggtest::sine(440, 22050)));
   std::string said;
   EXPECT_EQ(runWords({"--export", folder / "lonely.mkv", folder / "lonely.ogg", "--size", "64"}, said), 0) << said;
-  EXPECT_EQ(said, "");
+  // One line for what was made: its length, size and bitrates.
+  EXPECT_TRUE(said.starts_with("kalvora: wrote " + (folder / "lonely.mkv") + ": 0:01, ")) << said;
+  EXPECT_NE(said.find(" Mbit/s (the picture "), std::string::npos) << said;
+  EXPECT_TRUE(said.ends_with(" Mbit/s at crf 23)\n")) << said;
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"lonely.mkv", "lonely.ogg"}));
 }

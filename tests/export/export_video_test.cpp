@@ -43,13 +43,15 @@ class ExportTest : public testing::Test {
     writeFile(folder / "song.script", encodeBeatScript(beats));
   }
 
-  ExportReport exportSong(const std::string& name, int size, int fps, uint32_t withSeed = seed) {
+  ExportReport exportSong(const std::string& name, int size, int fps, uint32_t withSeed = seed,
+                          Quality quality = Quality::medium) {
     ExportOptions options;
     options.out = folder / name;
     options.song = folder / "song.ogg";
     options.size = size;
     options.fps = fps;
     options.seed = withSeed;
+    options.quality = quality;
     return exportVideo(options, stop, nullptr);
   }
 
@@ -111,7 +113,8 @@ std::pair<int, double> bestLag(const std::vector<float>& a, int aChannels, const
 }  // namespace
 
 TEST_F(ExportTest, Mp4MatchesTheProgramsOwnFramesAndTheSong) {
-  const ExportReport report = exportSong("song.mp4", 640, 60);
+  // High quality, so that a picture stands clearly nearer its own frame than its neighbours.
+  const ExportReport report = exportSong("song.mp4", 640, 60, seed, Quality::high);
   ASSERT_EQ(report.result, ExportReport::Result::written) << report.error;
   const VideoReadback video = readVideo(folder / "song.mp4");
   ASSERT_EQ(video.error, "");
@@ -179,6 +182,46 @@ TEST_F(ExportTest, EachContainerHasItsCodecsSizeRateAndLength) {
     EXPECT_NEAR(video.videoSeconds, 3.0, 1.0 / c.fps);
     EXPECT_EQ(video.sampleRate, c.sampleRate);
     EXPECT_EQ(video.channels, 2);
+  }
+}
+
+// The encoder is handed the level's rate factor: each step up costs bits, and --crf 0 is the
+// lossless H.264 the quality benchmark compares against.
+TEST_F(ExportTest, EachQualityGivesTheEncoderItsRateFactor) {
+  struct Step {
+    Quality quality;
+    std::optional<int> crf;
+    int crfUsed;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // from the fewest bits to the most
+  };
+  for (const Case& c : {Case{"song.mp4", {{Quality::low, {}, 28}, {Quality::medium, {}, 23}, {Quality::high, {}, 15},
+                                         {Quality::medium, 0, 0}}},
+                        Case{"song.webm", {{Quality::low, {}, 46}, {Quality::medium, {}, 38}, {Quality::high, {}, 24}}}}) {
+    SCOPED_TRACE(c.name);
+    int64_t fewer = 0;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.crfUsed);
+      ExportOptions options;
+      options.out = folder / c.name;
+      options.song = folder / "song.ogg";
+      options.size = 160;
+      options.fps = 30;
+      options.seed = seed;
+      options.quality = step.quality;
+      options.crf = step.crf;
+      const ExportReport report = exportVideo(options, stop, nullptr);
+      ASSERT_EQ(report.result, ExportReport::Result::written) << report.error;
+      EXPECT_EQ(report.crf, step.crfUsed);
+      const VideoReadback video = readVideo(folder / c.name, false);
+      ASSERT_EQ(video.error, "");
+      // The muxer may reframe a packet or two by a few bytes.
+      EXPECT_NEAR(static_cast<double>(report.videoBytes), static_cast<double>(video.videoBytes), 0.01 * video.videoBytes);
+      EXPECT_GT(video.videoBytes, fewer);
+      fewer = video.videoBytes;
+    }
   }
 }
 

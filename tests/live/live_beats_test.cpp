@@ -14,6 +14,7 @@
 #include "live/live_beats.h"
 #include "live/live_replay.h"
 #include "support/click_track.h"
+#include "support/dance_tune.h"
 
 namespace {
 
@@ -56,6 +57,61 @@ TEST(LiveBeats, FindsTheBeatSoonAndShowsItWhenItSounds) {
     EXPECT_LT(shown.front(), 5.0) << "the beat was found late";
     EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.95);
     EXPECT_LE(std::abs(medianOffsetMs(shown, truth)), 20.0);
+  }
+}
+
+// Clicks on the beats and a kick drum under them, with clicks on the off-beats too from
+// `offBeatsFrom` and the beats themselves only from `beatsFrom`: a start on the off-beats.
+std::vector<float> clicksAndBass(const std::vector<double>& beats, double beatsFrom, double offBeatsFrom,
+                                 double seconds) {
+  std::vector<double> onBeats, offBeats;
+  for (size_t b = 0; b + 1 < beats.size(); ++b) {
+    if (beats[b] >= beatsFrom) onBeats.push_back(beats[b]);
+    const double off = (beats[b] + beats[b + 1]) / 2;
+    if (off >= offBeatsFrom) offBeats.push_back(off);
+  }
+  auto music = clickTrack(onBeats, seconds);
+  const auto offClicks = clickTrack(offBeats, seconds), bass = kicks(onBeats, seconds);
+  for (size_t i = 0; i < music.size(); ++i) music[i] += offClicks[i] + bass[i];
+  return music;
+}
+
+TEST(LiveBeats, LocksOnTheBeatWithinFourSecondsAndMendsAnOffBeatStartWithinTwoBars) {
+  struct Case {
+    const char* name;
+    double bpm;
+    double beatsFrom;  // the first beat clearly heard; off-beats only before it
+    double showsBy;    // every beat shown from then on is on the beat
+  };
+  const double bar = 4 * 60.0 / 120;
+  for (const Case& c : {Case{"starts on an off-beat", 120, 0.5, 4}, Case{"slower, starts on an off-beat", 100, 0.5, 4},
+                        Case{"two bars of off-beats first", 120, 2 * bar, 2 * bar + 2 * bar},
+                        Case{"a bar of off-beats first, fast", 160, 1.5, 1.5 + 2 * 4 * 60.0 / 160}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 30;
+    const auto beats = rampBeats(c.bpm, c.bpm, seconds);
+    const auto music = clicksAndBass(beats, c.beatsFrom, 0, seconds);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.front(), c.beatsFrom + 4) << "the first beat was shown late";
+    std::vector<double> truth;
+    for (double t : beats)
+      if (t >= c.beatsFrom) truth.push_back(t);
+    const auto after = between(shown, c.showsBy, seconds);
+    EXPECT_GE(scoreBeats(after, between(truth, c.showsBy, seconds), 0.07, 0).fMeasure, 0.95)
+        << "off the beat after " << c.showsBy << " s";
+  }
+}
+
+// A jig's notes fit a beat of two eighths as well as its dotted quarter; the bar tells them apart.
+TEST(LiveBeats, FollowsAJigAtItsDottedQuarter) {
+  for (double bpm : {70.0, 100.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    const auto music = danceTune(truth, 2, 3, seconds);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.85);
   }
 }
 

@@ -116,3 +116,21 @@ TEST(PlaybackClock, ASeekJumpsThereBackwardsTooAndHoldsUntilItsSoundIsHeard) {
     expectReadings(clock, c.readings);
   }
 }
+
+TEST(PlaybackClock, APauseHoldsItWhereItStandsAndItGoesOnFromThere) {
+  // With the sound: no lead past the sound while paused, and on with the sound after it.
+  PlaybackClock clock(0);
+  clock.follow(0);
+  expectReadings(clock, {{0, 0, false, 0}, {500, 500, false, 500}});
+  clock.hold(500);
+  expectReadings(clock, {{600, 500, false, 500}, {2000, 500, false, 500}});
+  clock.release(2000);
+  expectReadings(clock, {{2000, 500, false, 500}, {2100, 600, false, 600}});
+  // Without a sound to follow (no sound device): the wall clock, held all the same.
+  PlaybackClock silent(0);
+  expectReadings(silent, {{300, -1, true, 300}});
+  silent.hold(300);
+  expectReadings(silent, {{1300, -1, true, 300}});
+  silent.release(1300);
+  expectReadings(silent, {{1400, -1, true, 400}});
+}

@@ -80,6 +80,7 @@ VideoReadback readVideo(const std::string& path, bool pictures) {
   };
 
   while (av_read_frame(format, packet) >= 0) {
+    if (packet->stream_index == video.stream) out.videoBytes += packet->size;
     if (packet->stream_index == video.stream && packet->pts != AV_NOPTS_VALUE) {
       // Matroska states no stream durations: the video lasts until its last frame's end.
       const double end = static_cast<double>(packet->pts + packet->duration) * av_q2d(videoStream->time_base);

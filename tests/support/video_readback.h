@@ -10,6 +10,7 @@ struct VideoReadback {
   int width = 0, height = 0;
   double frameRate = 0;       // frames a second, as the stream states it
   double videoSeconds = 0;    // the end of the video's last frame
+  int64_t videoBytes = 0;     // the video stream's packets
   int sampleRate = 0, channels = 0;
   std::vector<std::vector<uint32_t>> pictures;  // in presentation order
   std::vector<float> sound;                     // interleaved, from the first sample played

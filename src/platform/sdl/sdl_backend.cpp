@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/utf8.h"
 #include "platform/clock.h"
 #include "platform/input_state.h"
 #include "platform/program_name.h"
@@ -213,7 +214,11 @@ void SdlBackend::present(const Canvas& canvas) {
 
 void SdlBackend::setCaption(const std::string& caption) {
   if (window_ == nullptr) return;
-  SDL_SetWindowTitle(window_, caption.c_str());
+  // SDL converts a caption through the C library's locale and, where that cannot hold it (any
+  // character beyond ASCII in the C locale), leaks the conversion and leaves the name unset. It
+  // is handed the ASCII form for the old WM_NAME; the window's name as window managers show it,
+  // _NET_WM_NAME, is set as UTF-8 here.
+  SDL_SetWindowTitle(window_, inWindowFont(caption).c_str());
   setUtf8WindowName(window_, caption);
 }
 
