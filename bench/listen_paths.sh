@@ -6,10 +6,11 @@
 #
 # Each piece plays into both at once: paplay into a null output of a PulseAudio server of this
 # run's own, whose monitor one program captures (through libpulse), and pace_feed.py into a FIFO
-# that the other reads through SDL's disk driver at a sound card's pace. Both log the beats they
-# show (KALVORA_LIVE_LOG) and, once a second, what they captured (KALVORA_CAPTURE_STATS): the
-# frames lost, and where the sound began on their capture timeline, which puts the logged beats
-# on the piece's own time to the frame. PIECES: how many of SET_DIR's pieces, in name order
+# that the other reads through SDL's disk driver at a sound card's pace, with as much silence
+# before the piece as the first program captured before it, so that both hear the same samples.
+# Both log the beats they show (KALVORA_LIVE_LOG) and, once a second, what they captured
+# (KALVORA_CAPTURE_STATS): the frames lost, and where the sound began on their capture timeline,
+# which puts the logged beats on the piece's own time to the frame. PIECES: how many of SET_DIR's pieces, in name order
 # (default 6; 0 for the click track alone). Prints a Markdown table: F (a hit within 70 ms, one to
 # one, from 5 s on), the median offset of the hits (ms, negative early) and the frames lost, per
 # path, and the means; the machine's load goes to stderr.
@@ -38,12 +39,19 @@ pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=st
 pulse_pid=$!
 (while :; do cut -d' ' -f1 /proc/loadavg; sleep 10; done) >"$work/load" &
 load_sampler=$!
-trap 'kill "$load_sampler" "$pulse_pid" 2>/dev/null || true; wait "$pulse_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+keep_awake=
+trap 'kill "$load_sampler" $keep_awake "$pulse_pid" 2>/dev/null || true; wait "$pulse_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 deadline=$((SECONDS + 20))
 until pactl info >/dev/null 2>&1; do
   ((SECONDS < deadline)) || { cat "$work/pulse.log" >&2; echo "the PulseAudio server did not start" >&2; exit 1; }
   sleep 0.1
 done
+# Digital silence plays throughout, as some sound always does on a desktop. (It does not keep the
+# null output's monitor handing over sound between the pieces: see pad below.)
+paplay --raw --format=s16le --rate=44100 --channels=2 --device=speakers /dev/zero &
+keep_awake=$!
+sleep 0.5
+kill -0 "$keep_awake" || { echo "listen_paths.sh: paplay cannot play silence" >&2; exit 1; }
 
 # The pieces: the click track (made here, a hit every 500 ms from 250 ms), then SET_DIR's.
 cc -O2 -o "$work/pcm_tool" "$here/../tests/e2e/fixtures/pcm_tool.c" -lm
@@ -67,11 +75,16 @@ first_sound() {
 a = array.array("h"); a.frombytes(open(sys.argv[1], "rb").read())
 print(next((i // 2 for i, v in enumerate(a) if v), -1))' "$1"
 }
-# piece_times LOG ERR RAW: the logged beats in seconds of the piece.
+# Every piece is played after a second of silence: the null output drops the first ~0.37 s of
+# the sound that wakes it (parecord's recording of it begins 16483 frames into the piece), and
+# this tracker's F on a piece changes by 0.2 when its first 0.37 s are missing.
+pad=44100
+# piece_times LOG ERR FIRST_SOUND: the logged beats in seconds of the piece, whose first sound
+# (FIRST_SOUND frames into it) the capture heard at its frame "sound from".
 piece_times() {
   local shift
   read -r _ _ from < <(stats "$2")
-  shift=$(($from - $(first_sound "$3")))
+  shift=$((from - $3))
   awk -F, -v s="$shift" '{ printf "%.6f\n", $2 / 1000 - s / 44100 }' "$1"
 }
 
@@ -95,11 +108,22 @@ for name in "${pieces[@]}"; do
     ((SECONDS < deadline)) || { cat "$work/$name.pulse.err" >&2; exit 1; }
     sleep 0.1
   done
+  first=$(first_sound "$work/$name.raw")
+  { head -c $((pad * 4)) /dev/zero; cat "$work/$name.raw"; } >"$work/$name.play.raw"
+  paplay --raw --format=s16le --rate=44100 --channels=2 --device=speakers "$work/$name.play.raw" &
+  player=$!
+  # The tracker's beats depend on where in its analysis the music begins (a piece's F moves by
+  # 0.2 with a few hundred ms of silence before it): the disk driver gets as much silence before
+  # the piece as the monitor's capture had, so that both hear the same samples.
+  until read -r _ _ from < <(stats "$work/$name.pulse.err") && ((from >= 0)); do sleep 0.05; done
+  lead=$((from - first - pad))
+  ((lead >= 0)) || lead=0
+  { head -c $((lead * 4)) /dev/zero; cat "$work/$name.play.raw"; } >"$work/$name.fed.raw"
   mkfifo "$work/$name.fifo"
   disk=$(listen disk "$name" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$work/$name.fifo" SDL_DISKAUDIODELAY=0)
-  /usr/bin/python3 "$here/live_eval/pace_feed.py" "$work/$name.raw" "$work/$name.fifo" "$work/$name.fed" &
+  /usr/bin/python3 "$here/live_eval/pace_feed.py" "$work/$name.fed.raw" "$work/$name.fifo" "$work/$name.fed" &
   feeder=$!
-  paplay --raw --format=s16le --rate=44100 --channels=2 --device=speakers "$work/$name.raw"
+  wait "$player"
   until [ -s "$work/$name.fed" ]; do sleep 0.2; done
   sleep 2  # the last beats, and a capture line after them
   kill -TERM "$pulse" "$disk" 2>/dev/null || true
@@ -108,7 +132,7 @@ for name in "${pieces[@]}"; do
   wait "$feeder" 2>/dev/null || true
   row="| $name"
   for path in pulse disk; do
-    piece_times "$work/$name.$path.log" "$work/$name.$path.err" "$work/$name.raw" >"$work/$name.$path.times"
+    piece_times "$work/$name.$path.log" "$work/$name.$path.err" "$first" >"$work/$name.$path.times"
     read -r f _ _ offset < <("$bin/score_beats_eval" "$work/$name.beats" "$work/$name.$path.times")
     read -r _ lost _ < <(stats "$work/$name.$path.err")
     [ "$name" = clicks ] || sum[$path]=$(echo "${sum[$path]} + $f" | bc -l)

@@ -47,7 +47,11 @@ inline std::string beatScriptFault(const std::string& folder, const uint8_t* dat
 
   HeadlessRun run;
   BeatSchedule loaded;
-  std::optional<int> status = run.run([&] { loaded = loadBeatScript(scriptPath); });
+  std::optional<int> status = run.run([&] {
+    LoadedScript script = loadScriptAndMusic(scriptPath);
+    loaded = std::move(script.schedule);
+    return script.outcome;
+  });
   return beatScriptFaultIn(run.backend(), status, loaded, size);
 }
 

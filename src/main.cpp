@@ -13,7 +13,7 @@
 #include "app/song_playlist.h"
 #include "export/export_command.h"
 #include "platform/capture.h"
-#include "platform/dialogs.h"
+#include "platform/outcome.h"
 #include "platform/playback_clock.h"
 #include "platform/sdl/desktop.h"
 #include "platform/window.h"
@@ -49,17 +49,15 @@ int main(int argc, char** argv) {
     return runDesktop([&] {
       std::string error;
       const std::vector<std::string> devices = captureDevices(error);
-      if (devices.empty()) {
-        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-        endProgramWithStatus(1);
-      }
+      if (devices.empty()) return Outcome::error(1, std::string(name) + ": " + error);
       for (const std::string& device : devices) std::printf("%s\n", device.c_str());
+      return Outcome::goOn();
     });
   }
   if (options.listen) {
     return runDesktop([&] {
       if (options.fullscreen) setFullscreen(true);
-      playLive(options.listenDevice, options.offsetMs);
+      return playLive(options.listenDevice, options.offsetMs);
     });
   }
   // Songs are found from the current folder, before the program moves to its own.
@@ -70,21 +68,21 @@ int main(int argc, char** argv) {
   }
 
   // The recorder plays the song just recorded, not the bundled one.
-  std::function<void()> program = [] { runProgram(); };
+  std::function<Outcome()> program = runProgram;
   if (kind == ProgramKind::recorder) {
-    program = [&] { recordAndPlay(list.songs.empty() ? std::string() : list.songs.front()); };
+    program = [&] { return recordAndPlay(list.songs.empty() ? std::string() : list.songs.front()); };
   } else if (!list.songs.empty()) {
     PlaylistOptions playlist;
     playlist.showNames = !options.noTitle;
     if (options.stay) playlist.end = PlaylistOptions::End::stay;
     if (options.repeat) playlist.end = PlaylistOptions::End::repeat;
-    program = [&, playlist] { playSongs(list.songs, playlist); };
+    program = [&, playlist] { return playSongs(list.songs, playlist); };
   }
   // The picture keeps the user's offset for the output the music plays on, found once it opens.
   const std::optional<int32_t> offset = options.offsetGiven ? std::optional<int32_t>(options.offsetMs) : std::nullopt;
   setOffsetForDevice([offset](const std::string& device) { return chooseOutputOffset(device, offset); });
   return runDesktop([&] {
     if (options.fullscreen) setFullscreen(true);
-    program();
+    return program();
   });
 }

@@ -6,20 +6,11 @@
 #include <cmath>
 
 #include "images/screen.h"
-#include "platform/dialogs.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/outcome.h"
 #include "platform/playback_clock.h"
 #include "platform/window.h"
 #include "platform/window_state.h"
-
-namespace {
-// Ends the program when Escape is held or the window was asked to close.
-void checkQuit() {
-  if (keyDown(vkEscape)) endProgram();
-  if (closeRequested()) endProgram();
-}
-}  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimationLooks> looks, int32_t veilIndex, TimerPtr frameTimer)
     : Animator(std::move(looks), veilIndex, std::move(frameTimer), playbackMillis, currentCanvas) {}
@@ -97,12 +88,12 @@ bool Animator::drawFrame(int32_t now) {
   return true;
 }
 
-void Animator::animateBeat(const BeatRecord& beat, int32_t beatStart) {
-  if (!beginBeat(beat, beatStart)) return;
+Outcome Animator::animateBeat(const BeatRecord& beat, int32_t beatStart) {
+  if (!beginBeat(beat, beatStart)) return Outcome::goOn();
   for (;;) {
-    checkQuit();
-    if (beforeFrame && !beforeFrame()) return;
-    if (!drawFrame(clock_())) return;
+    if (stopRequested()) return Outcome::quit();
+    if (beforeFrame && !beforeFrame()) return Outcome::goOn();
+    if (!drawFrame(clock_())) return Outcome::goOn();
     presentFrame();
     ++framesShown_;
     waitTimer(frameTimer_);

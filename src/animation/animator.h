@@ -43,10 +43,10 @@ class Animator : public BeatPainter {
 
   void nextVeil() override;
   void nextVeilOverPicture() override;
-  // Returns when the beat's time is over; ends the program on Escape or a close request. A
+  // Returns when the beat's time is over; quit at once on Escape or a close request. A
   // painting index outside 0..4 or a duration of 0 or less returns at once without a frame; a
   // brush index outside 0..6 paints frames without brush copies.
-  void animateBeat(const BeatRecord& beat, int32_t beatStart) override;
+  Outcome animateBeat(const BeatRecord& beat, int32_t beatStart) override;
 
   // The beat's set-up; false when it draws no frame at all (no painting, or no time).
   bool beginBeat(const BeatRecord& beat, int32_t beatStart);

@@ -2,6 +2,7 @@
 // What the beat player has its beats painted by: the animation, or a stand-in with its timing.
 #include <cstdint>
 
+#include "platform/outcome.h"
 #include "schedule/beat_schedule.h"
 
 class BeatPainter {
@@ -13,6 +14,7 @@ class BeatPainter {
   virtual void nextVeilOverPicture() = 0;
   // Animates the beat counted from beatStart (a playback clock time, read once when the beat
   // begins); returns at the first check at which its duration has passed, or at once when that
-  // time is already past or the beat has nothing to draw.
-  virtual void animateBeat(const BeatRecord& beat, int32_t beatStart) = 0;
+  // time is already past or the beat has nothing to draw; quit, at once, when the user asked to
+  // stop.
+  virtual Outcome animateBeat(const BeatRecord& beat, int32_t beatStart) = 0;
 };

@@ -7,8 +7,8 @@
 #include "app/sync_mark.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/input.h"
+#include "platform/outcome.h"
 #include "platform/playback_clock.h"
 
 namespace {
@@ -31,13 +31,13 @@ BeatPlayer::BeatPlayer(BeatSchedule schedule) : BeatPlayer(std::move(schedule), 
 // The clock holds until the music's first sample is heard; a frame drawn meanwhile would show the
 // first beat's start (a sync mark's white) before its sound and then stand still. The picture
 // before it stays instead, and the first frame comes within a millisecond or two of the sound.
-void BeatPlayer::waitForTheSound() const {
-  if (!awaitsSound_) return;
+Outcome BeatPlayer::waitForTheSound() const {
+  if (!awaitsSound_) return Outcome::goOn();
   while (awaitsSound_()) {
-    if (keyDown(vkEscape)) endProgram();
-    if (closeRequested()) endProgram();
+    if (stopRequested()) return Outcome::quit();
     backend().sleepUntil(later(millisecs(), 1));
   }
+  return Outcome::goOn();
 }
 
 // A schedule made from the song's shape marks where its sections start; a hand-made one gets a
@@ -51,15 +51,15 @@ bool BeatPlayer::startsVeil(size_t i) const {
   return sectionMarks_ ? i == 0 || schedule_[i].fullVariety == sectionStartMark : i % 16 == 0;
 }
 
-void BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
-  waitForTheSound();
+Outcome BeatPlayer::playBeats(BeatPainter& painter, bool carryPicture) {
+  if (Outcome waited = waitForTheSound(); !waited.goesOn()) return waited;
   start_ = clock_();  // the music is heard from beat 0 on
-  play(painter, 0, start_, carryPicture ? Veil::overPicture : Veil::asUsual);
+  return play(painter, 0, start_, carryPicture ? Veil::overPicture : Veil::asUsual);
 }
 
-void BeatPlayer::playOn(BeatPainter& painter) {
+Outcome BeatPlayer::playOn(BeatPainter& painter) {
   const auto [beat, start] = beatAt(elapsedMillis(start_, clock_()));
-  play(painter, beat, start, Veil::fresh);
+  return play(painter, beat, start, Veil::fresh);
 }
 
 std::pair<size_t, int32_t> BeatPlayer::beatAt(int32_t position) const {
@@ -73,12 +73,13 @@ std::pair<size_t, int32_t> BeatPlayer::beatAt(int32_t position) const {
   return {k, later(start_, into)};
 }
 
-void BeatPlayer::play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil) {
+Outcome BeatPlayer::play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil) {
   int32_t ended = firstStart;
   int32_t scheduled = ended;  // the first beat's start plus the lengths so far, for the log
   beatOverrun_ = 0;
   for (size_t i = first;; ++i) {
     const Move move = moves_ ? moves_() : Move::none;
+    if (move == Move::quit) return Outcome::quit();
     if (move == Move::leave) break;
     if (move == Move::sought) {
       // The beat under the new place starts at once from its own start, with a new veil, so
@@ -104,7 +105,7 @@ void BeatPlayer::play(BeatPainter& painter, size_t first, int32_t firstStart, Ve
     }
     veil = Veil::asUsual;
     markBeatStart();
-    painter.animateBeat(beat, beatStart);
+    if (Outcome animated = painter.animateBeat(beat, beatStart); !animated.goesOn()) return animated;
     endBeatMark();
     ended = clock_();
     const int32_t length = lengthOf(beat);
@@ -113,6 +114,7 @@ void BeatPlayer::play(BeatPainter& painter, size_t first, int32_t firstStart, Ve
   }
   flushKeys();
   flushMouse();
+  return Outcome::goOn();
 }
 
 bool BeatPlayer::drawFrameAt(Animator& animator, int32_t now) {

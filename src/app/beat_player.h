@@ -20,7 +20,8 @@ class BeatPlayer {
   // the first beat's start plus the durations of the beats before it, however long each took.
   // A schedule with section marks starts a new veil at each mark, any other every 16 beats;
   // with carryPicture the first beat paints over the picture left before it, with a new veil.
-  void playBeats(BeatPainter& painter, bool carryPicture = false);
+  // Quit, at once, when the user asked to stop (Escape, a close request, Move::quit).
+  Outcome playBeats(BeatPainter& painter, bool carryPicture = false);
 
   // Asked before each beat with the index of the beat about to start and the schedule being
   // played: it may change the records from that index on (never those before), and then returns
@@ -28,12 +29,13 @@ class BeatPlayer {
   using ScheduleUpdate = std::function<bool(size_t next, BeatSchedule& schedule)>;
   void setScheduleUpdate(ScheduleUpdate update) { update_ = std::move(update); }
   // Asked before each beat: whether the song was sought since (the beat at the clock's new place
-  // then starts at once, from its own start, with a new veil) or is to be left (playBeats returns).
-  enum class Move { none, sought, leave };
+  // then starts at once, from its own start, with a new veil), is to be left (playBeats returns)
+  // or the user asked to stop (playBeats returns quit).
+  enum class Move { none, sought, leave, quit };
   void setMoves(std::function<Move()> moves) { moves_ = std::move(moves); }
   // After a seek that came once playBeats had returned (the music plays on after the beats):
   // the beats from the one at the clock's place, as playBeats plays them.
-  void playOn(BeatPainter& painter);
+  Outcome playOn(BeatPainter& painter);
 
   // The schedule as played so far (with what updates made of it).
   const BeatSchedule& schedule() const { return schedule_; }
@@ -50,9 +52,9 @@ class BeatPlayer {
 
  private:
   enum class Veil { asUsual, overPicture, fresh };
-  void play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil);
+  Outcome play(BeatPainter& painter, size_t first, int32_t firstStart, Veil veil);
   bool marksSections() const;
-  void waitForTheSound() const;
+  Outcome waitForTheSound() const;
   bool startsVeil(size_t beat) const;
   // The beat the song's position falls in, and its start on the clock (the schedule's length
   // and the end of its last beat when the position is past them).

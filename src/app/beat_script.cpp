@@ -1,7 +1,5 @@
 #include "app/beat_script.h"
 
-#include <cstdio>
-
 #include "app/load_steps.h"
 #include "app/unplayable_song.h"
 #include "app/utf8_text.h"
@@ -10,14 +8,8 @@
 #include "platform/window.h"
 #include "schedule/script_file.h"
 
-void endWithReadError() {
-  std::fputs("Error reading from stream\n", stderr);
-  std::fflush(stderr);
-  endProgramWithStatus(-1);
-}
-
 namespace {
-// The music of a beat script, asked for when it cannot be loaded. Ends the program when none is had.
+// The music of a beat script, asked for when it cannot be loaded; null when none is had.
 SoundPtr loadMusicFor(const std::string& scriptPath) {
   const std::string musicPath = musicPathForScript(scriptPath);
   SoundPtr sound = loadSound(musicPath, 0);
@@ -30,26 +22,28 @@ SoundPtr loadMusicFor(const std::string& scriptPath) {
          "Ansonsten wird das Programm wird beendet.",
          false);
   std::string chosen = requestFile("'" + musicPath + "' laden", "ogg-Sounddatei:ogg", false, "media/");
-  if (chosen.empty()) endProgram();
+  if (chosen.empty()) return nullptr;
   std::string error;
   sound = loadSong(chosen, error);
-  if (!sound) {
-    // Said, where the program used to end without a word.
-    tellUnplayable(chosen, error);
-    endProgram();
-  }
+  // Said, where the program used to end without a word; the loader ends either way.
+  if (!sound) static_cast<void>(tellUnplayable(chosen, error));
   return sound;
 }
-}  // namespace
 
-BeatSchedule loadBeatScript(std::string scriptPath) { return loadScriptAndMusic(std::move(scriptPath)).schedule; }
+LoadedScript ended(Outcome outcome) {
+  LoadedScript loaded;
+  loaded.outcome = std::move(outcome);
+  return loaded;
+}
+}  // namespace
 
 LoadedScript loadScriptAndMusic(std::string scriptPath) {
   if (scriptPath.empty()) {
     scriptPath = requestFile("Skript laden", "Musik-Skriptdatei:script", false, "media/");
-    if (scriptPath.empty()) endProgram();
+    if (scriptPath.empty()) return ended(Outcome::quit());
   }
   SoundPtr sound = loadMusicFor(scriptPath);
+  if (!sound) return ended(Outcome::quit());
 
   ScriptFile script = readScriptFile(scriptPath);
   switch (script.fault) {
@@ -59,11 +53,11 @@ LoadedScript loadScriptAndMusic(std::string scriptPath) {
       setAppTitle("Error");
       notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geoeffnet werden! Das Programm wird beendet.",
              false);
-      endProgram();
+      return ended(Outcome::quit());
     case ScriptFile::Fault::endsInsideBlock:
-      endWithReadError();
+      return ended(Outcome::error(-1, "Error reading from stream"));
   }
   // The music starts only now that the whole file is read, together with the first beat.
   const ChannelId channel = playSound(sound);
-  return {std::move(script.schedule), std::move(sound), channel};
+  return {std::move(script.schedule), std::move(sound), channel, Outcome::goOn()};
 }

@@ -8,6 +8,7 @@
 #include "app/beat_player.h"
 #include "app/player_controls.h"
 #include "audio/sound_data.h"
+#include "platform/outcome.h"
 
 // For BeatPlayer::setMoves.
 std::function<BeatPlayer::Move()> movesOf(PlayerControls& controls);
@@ -25,7 +26,8 @@ class ControlsOnFrames {
 };
 
 // After the beats: waits tick by tick, keeping the last picture, until the music on `channel`
-// has ended or the song is to be left; a seek plays the beats on from the new place. Escape or a
-// close request end the program, as in the idle loop. `meanwhile` is called at every tick.
-void playOutMusic(BeatPlayer& player, BeatPainter& painter, PlayerControls& controls, ChannelId channel,
+// has ended or the song is to be left; a seek plays the beats on from the new place. Escape, a
+// close request or the controls' quit return quit, as the idle loop does. `meanwhile` is called
+// at every tick.
+Outcome playOutMusic(BeatPlayer& player, BeatPainter& painter, PlayerControls& controls, ChannelId channel,
                   const TimerPtr& frameTimer, const std::function<void()>& meanwhile);

@@ -12,31 +12,32 @@
 #include "live/live_beats.h"
 #include "platform/capture.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/outcome.h"
 #include "platform/playback_clock.h"
 #include "platform/window.h"
 
 namespace {
-// Capture runs while this lives: ending the program unwinds through it, so the capture thread
-// never hands a block to a tracker that is gone.
+// Capture runs while this lives: live mode returns through it, so the capture thread never hands
+// a block to a tracker that is gone.
 class CaptureSession {
  public:
   explicit CaptureSession(LiveBeats& beats, const std::string& device) {
-    std::string error;
-    const bool started = startCapture(
+    started_ = startCapture(
         device, [&beats](const int16_t* frames, size_t count, int32_t clock) { beats.capture(frames, count, clock); },
-        error);
-    if (!started) {
-      std::fprintf(stderr, "kalvora: %s\n", error.c_str());
-      std::fflush(stderr);
-      endProgramWithStatus(1);
-    }
+        error_);
   }
-  ~CaptureSession() { stopCapture(); }
+  ~CaptureSession() {
+    if (started_) stopCapture();
+  }
+  bool started() const { return started_; }
+  const std::string& error() const { return error_; }
   CaptureSession(const CaptureSession&) = delete;
   CaptureSession& operator=(const CaptureSession&) = delete;
+
+ private:
+  bool started_ = false;
+  std::string error_;
 };
 
 // While the sound server is away the window says so, in the colour of the program's wait message,
@@ -51,11 +52,11 @@ void drawServerAway() {
   }
 }
 
-void paintAwayBeat(Animator& animator, const BeatRecord& record, int32_t start) {
-  if (!animator.beginBeat(record, start)) return;
+Outcome paintAwayBeat(Animator& animator, const BeatRecord& record, int32_t start) {
+  if (!animator.beginBeat(record, start)) return Outcome::goOn();
   for (;;) {
-    if (keyDown(vkEscape) || closeRequested()) endProgram();
-    if (!animator.drawFrame(playbackMillis())) return;
+    if (stopRequested()) return Outcome::quit();
+    if (!animator.drawFrame(playbackMillis())) return Outcome::goOn();
     drawServerAway();
     presentFrame();
     waitTimer(animator.frameTimer());
@@ -105,10 +106,12 @@ class CaptureStats {
 };
 }  // namespace
 
-void playLive(const std::string& device, int32_t offsetMs) {
+Outcome playLive(const std::string& device, int32_t offsetMs) {
   LiveBeats beats(offsetMs, captureRate);
   const CaptureSession capture(beats, device);
+  if (!capture.started()) return Outcome::error(1, "kalvora: " + capture.error());
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   LiveBeatLog log;
   ServerWatch server;
   CaptureStats stats;
@@ -123,11 +126,9 @@ void playLive(const std::string& device, int32_t offsetMs) {
     markBeatStart();  // on the first of the beat's records
     int32_t recordStart = start;
     for (const BeatRecord& record : beat.records) {
-      if (away) {
-        paintAwayBeat(animator, record, recordStart);
-      } else {
-        animator.animateBeat(record, recordStart);
-      }
+      const Outcome painted =
+          away ? paintAwayBeat(animator, record, recordStart) : animator.animateBeat(record, recordStart);
+      if (!painted.goesOn()) return painted;
       recordStart = static_cast<int32_t>(static_cast<uint32_t>(recordStart) + static_cast<uint32_t>(record.duration));
     }
     endBeatMark();

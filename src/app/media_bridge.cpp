@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/dialogs.h"
-
 MediaBridge::MediaBridge(PlayerControls& controls) : controls_(controls) {
   std::string error;
   if (!startMediaControls([&controls] { return int64_t{controls.positionMs()} * 1000; }, error) && !error.empty()) {
@@ -51,7 +49,7 @@ void MediaBridge::takeRequests() {
       case MediaRequest::seekBy: controls_.seekBy(static_cast<int32_t>(request.microseconds / 1000)); break;
       case MediaRequest::seekTo: controls_.seekTo(static_cast<int32_t>(request.microseconds / 1000)); break;
       case MediaRequest::setVolume: controls_.setVolume(request.volume); break;
-      case MediaRequest::quit: endProgram(); break;
+      case MediaRequest::quit: controls_.quit(); return;  // nothing after it is done
     }
   }
 }

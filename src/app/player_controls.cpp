@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/dialogs.h"
 #include "platform/input.h"
+#include "platform/outcome.h"
 #include "platform/playback_clock.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -34,14 +34,18 @@ void PlayerControls::endSong() {
 
 bool PlayerControls::poll() {
   if (meanwhile) meanwhile();
+  if (leave_ == Leave::quit) return false;
   readKeys();
   while (paused_ && !sought_ && leave_ == Leave::no) {
     // The held picture, shown again so that what is drawn over it (the song's name) goes on.
     presentFrame();
     waitTimer(frameTimer_);
-    if (keyDown(vkEscape)) endProgram();
-    if (closeRequested()) endProgram();
+    if (stopRequested()) {
+      quit();
+      break;
+    }
     if (meanwhile) meanwhile();
+    if (leave_ == Leave::quit) break;
     readKeys();
   }
   return !sought_ && leave_ == Leave::no;
@@ -131,11 +135,11 @@ void PlayerControls::seekTo(int32_t ms) {
 }
 
 void PlayerControls::next() {
-  if (songsAround_ && channel_ != 0) leave_ = Leave::next;
+  if (songsAround_ && channel_ != 0 && leave_ != Leave::quit) leave_ = Leave::next;
 }
 
 void PlayerControls::previous() {
-  if (songsAround_ && channel_ != 0) leave_ = Leave::previous;
+  if (songsAround_ && channel_ != 0 && leave_ != Leave::quit) leave_ = Leave::previous;
 }
 
 void PlayerControls::setVolume(double volume) {

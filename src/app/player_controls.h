@@ -18,7 +18,9 @@ class PlayerControls {
   static constexpr int32_t seekStepMs = 10000;
   static constexpr double volumeStep = 0.1;
 
-  enum class Leave { no, next, previous };
+  // quit: the user asked the program to stop (Escape or a close request while paused, a media
+  // control's Quit); no other leave takes its place.
+  enum class Leave { no, next, previous, quit };
 
   // `songsAround`: there are other songs to go to (a list); without, next and previous do nothing.
   PlayerControls(TimerPtr frameTimer, bool songsAround);
@@ -30,9 +32,9 @@ class PlayerControls {
   void endSong();
 
   // Does what the keys pressed since the last look ask. While paused it waits here, the picture
-  // held, until resumed, sought or left; Escape and a close request end the program meanwhile as
-  // in a frame loop. False when the beat under way is to end at once: the song was sought or is
-  // to be left.
+  // held, until resumed, sought or left; Escape and a close request meanwhile leave with quit, as
+  // a frame loop quits. False when the beat under way is to end at once: the song was sought or
+  // is to be left.
   bool poll();
   // True once after a seek: the beats go on from the clock's new place.
   bool takeSeek();
@@ -47,6 +49,7 @@ class PlayerControls {
   void seekTo(int32_t ms);  // from the song's start
   void next();
   void previous();
+  void quit() { leave_ = Leave::quit; }
   void setVolume(double volume);  // 0 to 1; unmutes
   void stepVolume(int steps);
   void toggleMute();

@@ -45,41 +45,46 @@ Animator startUp() {
   return animator;
 }
 
-void playBeats(Animator& animator) {
+Outcome playBeats(Animator& animator) {
+  LoadedScript loaded = loadScriptAndMusic(defaultScriptPath);
+  if (!loaded.outcome.goesOn()) return loaded.outcome;
   const int framesBefore = animator.framesShown();
-  BeatPlayer(loadBeatScript(defaultScriptPath)).playBeats(animator);
+  if (Outcome played = BeatPlayer(std::move(loaded.schedule)).playBeats(animator); !played.goesOn()) return played;
   // Beats that drew nothing (none at all, or none with time or a painting to draw) would leave
   // the wait message up while the music plays: show the animation's empty first frame instead.
   if (animator.framesShown() == framesBefore) animator.showEmptyFrame();
+  return Outcome::goOn();
 }
 
-void idleLoop(const TimerPtr& frameTimer) {
+Outcome idleLoop(const TimerPtr& frameTimer) {
   for (;;) {
     waitTimer(frameTimer);
-    if (keyDown(vkEscape)) return;
-    if (closeRequested()) return;
+    if (stopRequested()) return Outcome::quit();
   }
 }
 
-void runProgram() {
+Outcome runProgram() {
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   // The player's keys work on the bundled song too; the described program reads none of them,
   // so without them it runs exactly as before.
   PlayerControls controls(animator.frameTimer(), false);
   const ControlsOnFrames onFrames(animator, controls);
   LoadedScript loaded = loadScriptAndMusic(defaultScriptPath);
+  if (!loaded.outcome.goesOn()) return loaded.outcome;
   controls.startSong(loaded.channel, loaded.sound);
   BeatPlayer player(std::move(loaded.schedule));
   player.setMoves(movesOf(controls));
   const int framesBefore = animator.framesShown();
-  player.playBeats(animator);
+  if (Outcome played = player.playBeats(animator); !played.goesOn()) return played;
   if (animator.framesShown() == framesBefore) animator.showEmptyFrame();
   // The idle loop, where a seek back into the beats plays them on from there.
   for (;;) {
     waitTimer(animator.frameTimer());
-    if (keyDown(vkEscape)) return;
-    if (closeRequested()) return;
-    controls.poll();
-    if (controls.takeSeek()) player.playOn(animator);
+    if (stopRequested()) return Outcome::quit();
+    if (!controls.poll() && controls.leaving() == PlayerControls::Leave::quit) return Outcome::quit();
+    if (controls.takeSeek()) {
+      if (Outcome played = player.playOn(animator); !played.goesOn()) return played;
+    }
   }
 }

@@ -5,22 +5,28 @@
 #include "app/program.h"
 #include "app/unplayable_song.h"
 #include "platform/sound.h"
+#include "platform/window.h"
 #include "recorder/beat_recorder.h"
 
-void recordAndPlay(const std::string& song) {
+Outcome recordAndPlay(const std::string& song) {
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   Recording recording = song.empty() ? recordBeats() : recordBeatsFor(song);
+  if (!recording.outcome.goesOn()) return recording.outcome;
   // The song starts again from its beginning, together with the first recorded beat, in the
   // window the animation is made for.
   stopChannel(recording.channel);
   openPlaybackWindow();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   std::string error;
   SoundPtr sound = loadSong(recording.musicPath, error);
   if (sound) {
     playSound(sound);
-    BeatPlayer(std::move(recording.schedule)).playBeats(animator);
-  } else {
-    tellUnplayable(recording.musicPath, error);
+    if (Outcome played = BeatPlayer(std::move(recording.schedule)).playBeats(animator); !played.goesOn()) {
+      return played;
+    }
+  } else if (Outcome told = tellUnplayable(recording.musicPath, error); !told.goesOn()) {
+    return told;
   }
-  idleLoop(animator.frameTimer());
+  return idleLoop(animator.frameTimer());
 }

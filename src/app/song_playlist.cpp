@@ -18,27 +18,27 @@
 #include "app/program.h"
 #include "app/unplayable_song.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/input.h"
+#include "platform/outcome.h"
 #include "platform/sound.h"
 #include "platform/startup_log.h"
 #include "platform/window.h"
 
 namespace {
-// Waits until the song is ready to start; Escape or a close request end the program meanwhile,
-// as in a frame loop.
-void waitUntilReady(PreparedSong& song) {
+// Waits until the song is ready to start; Escape or a close request quit meanwhile, as in a
+// frame loop.
+Outcome waitUntilReady(PreparedSong& song) {
   while (!song.ready(std::chrono::milliseconds(10))) {
-    if (keyDown(vkEscape)) endProgram();
-    if (closeRequested()) endProgram();
+    if (stopRequested()) return Outcome::quit();
   }
+  return Outcome::goOn();
 }
 
 // Tells that the script beside a song cannot be read, and why; the song is skipped.
-void tellDamagedScript(const std::string& scriptPath, const std::string& why, Telling how) {
+Outcome tellDamagedScript(const std::string& scriptPath, const std::string& why, Telling how) {
   std::fprintf(stderr, "kalvora: cannot read the beat script '%s': %s\n", scriptPath.c_str(), why.c_str());
   std::fflush(stderr);
-  tellInWindow("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", how);
+  return tellInWindow("Die Skriptdatei '" + scriptPath + "'\nist beschaedigt und wird uebersprungen.", how);
 }
 
 // The songs in what was dropped on the window since the last look (a folder stands for the audio
@@ -57,17 +57,16 @@ std::vector<std::string> takeDroppedSongs() {
 }
 
 // After the last song the window keeps its last picture for `ms` (with none, until Escape or a
-// close request); returns the songs dropped on it meanwhile, which play next.
-std::vector<std::string> waitAfterList(std::optional<int32_t> ms, const TimerPtr& frameTimer) {
+// close request, which quit: none); returns the songs dropped on it meanwhile, which play next.
+std::optional<std::vector<std::string>> waitAfterList(std::optional<int32_t> ms, const TimerPtr& frameTimer) {
   const int32_t from = millisecs();
   while (!ms || elapsedMillis(from, millisecs()) < *ms) {
     waitTimer(frameTimer);
-    if (keyDown(vkEscape)) return {};
-    if (closeRequested()) return {};
+    if (stopRequested()) return std::nullopt;
     std::vector<std::string> dropped = takeDroppedSongs();
     if (!dropped.empty()) return dropped;
   }
-  return {};
+  return std::vector<std::string>{};
 }
 
 // The song's beats as the animation paints them until a song found damaged partway has broken
@@ -78,8 +77,8 @@ class UpToTheDamage : public BeatPainter {
       : animator_(animator), sound_(sound), channel_(channel) {}
   void nextVeil() override { animator_.nextVeil(); }
   void nextVeilOverPicture() override { animator_.nextVeilOverPicture(); }
-  void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
-    if (!brokenOff()) animator_.animateBeat(beat, beatStart);
+  Outcome animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+    return brokenOff() ? Outcome::goOn() : animator_.animateBeat(beat, beatStart);
   }
 
  private:
@@ -90,9 +89,9 @@ class UpToTheDamage : public BeatPainter {
   ChannelId channel_;
 };
 
-enum class SongOutcome { unplayable, ended, next, previous };
+enum class SongOutcome { unplayable, ended, next, previous, quit };
 
-// Takes the overlay away when the list is over, also when the program ends from inside it.
+// Takes the overlay away when the list is over, however it returns.
 struct OverlayUntilReturn {
   ~OverlayUntilReturn() { setFrameOverlay(nullptr); }
 };
@@ -124,17 +123,17 @@ SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, Tellin
                      const std::function<void()>& meanwhile) {
   Animator& animator = shell.animator;
   PlayerControls& controls = shell.controls;
-  waitUntilReady(song);
+  // Whatever quits returns at once: nothing more is shown, told or played.
+  if (!waitUntilReady(song).goesOn()) return SongOutcome::quit;
   noteStartupMoment("song-ready");
   SoundPtr sound = song.sound();
   if (!sound) {
-    tellUnplayable(song.path(), song.error(), how);
-    return SongOutcome::unplayable;
+    return tellUnplayable(song.path(), song.error(), how).goesOn() ? SongOutcome::unplayable : SongOutcome::quit;
   }
   std::optional<BeatSchedule> schedule = song.firstSchedule();
   if (!schedule) {
-    tellDamagedScript(song.scriptPath(), song.error(), how);
-    return SongOutcome::unplayable;
+    const Outcome told = tellDamagedScript(song.scriptPath(), song.error(), how);
+    return told.goesOn() ? SongOutcome::unplayable : SongOutcome::quit;
   }
   const ChannelId channel = playSound(sound);
   noteStartupMoment("music-started");
@@ -148,27 +147,32 @@ SongOutcome playSong(Shell& shell, PreparedSong& song, bool carryPicture, Tellin
     return song.takeOver(next, playing);
   });
   player.setMoves(movesOf(controls));
-  player.playBeats(painter, carryPicture);
-  playOutMusic(player, painter, controls, channel, animator.frameTimer(), meanwhile);
+  if (!player.playBeats(painter, carryPicture).goesOn()) return SongOutcome::quit;
+  if (!playOutMusic(player, painter, controls, channel, animator.frameTimer(), meanwhile).goesOn()) {
+    return SongOutcome::quit;
+  }
   const PlayerControls::Leave leave = controls.leaving();
+  if (leave == PlayerControls::Leave::quit) return SongOutcome::quit;
   controls.endSong();
   if (leave != PlayerControls::Leave::no) {
     stopChannel(channel);
     return leave == PlayerControls::Leave::next ? SongOutcome::next : SongOutcome::previous;
   }
   if (sound->stream && sound->stream->damaged()) {
-    tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage", how);
+    const Outcome told = tellUnplayable(song.path(), "the file is damaged partway; it was played up to the damage", how);
+    if (!told.goesOn()) return SongOutcome::quit;
   }
   return SongOutcome::ended;
 }
 }  // namespace
 
-void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options) {
+Outcome playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options) {
   std::vector<std::string> list = songs;
   // The first song is made ready while start-up makes the images.
   std::unique_ptr<PreparedSong> next = list.empty() ? nullptr : std::make_unique<PreparedSong>(list.front());
   size_t nextIndex = 0;
   Animator animator = startUp();
+  if (Outcome window = windowOpened(); !window.goesOn()) return window;
   PlayerControls controls(animator.frameTimer(), true);
   const ControlsOnFrames onFrames(animator, controls);
   SongNameOverlay names;
@@ -209,6 +213,7 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
       // A message box would hold the list up; a single song keeps it.
       const Telling how = list.size() > 1 ? Telling::overPicture : Telling::box;
       const SongOutcome outcome = playSong(shell, *current, anyPlayed, how, prepareNext);
+      if (outcome == SongOutcome::quit) return Outcome::quit();
       if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
       current.reset();
       if (outcome == SongOutcome::previous) {
@@ -226,12 +231,13 @@ void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& opt
         nextIndex = k;
       }
     }
-    if (!anyPlayed) endProgramWithStatus(1);
+    if (!anyPlayed) return Outcome::error(1);
     media.show();
     // The window closes a moment after the last song's music, so that it does not cut it off.
-    const std::vector<std::string> dropped = waitAfterList(
+    const std::optional<std::vector<std::string>> dropped = waitAfterList(
         options.end == PlaylistOptions::End::stay ? std::nullopt : std::optional<int32_t>(2000), animator.frameTimer());
-    if (dropped.empty()) return;
-    list.insert(list.end(), dropped.begin(), dropped.end());
+    if (!dropped) return Outcome::quit();
+    if (dropped->empty()) return Outcome::goOn();
+    list.insert(list.end(), dropped->begin(), dropped->end());
   }
 }

@@ -2,10 +2,12 @@
 // The program shell for songs named on the command line: plays each in turn in one window, tells
 // the user about a song that cannot be played (a German box in the window, an English line on
 // stderr) and goes on with the next. The player's keys (player_controls.h) pause, seek and move
-// through the list. Only this shell and the described loader end the program.
+// through the list.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/outcome.h"
 
 class Animator;
 
@@ -19,6 +21,6 @@ struct PlaylistOptions {
   std::function<void(Animator&)> watch;
 };
 
-// Start-up, every song in turn, then what the options say. Ends with status 1 when no song could
-// be played.
-void playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options = {});
+// Start-up, every song in turn, then what the options say: goes on once the list is over, quits
+// when the user stops it, and ends with status 1 when no song could be played.
+Outcome playSongs(const std::vector<std::string>& songs, const PlaylistOptions& options = {});

@@ -23,19 +23,23 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 }  // namespace
 
-void tellInWindow(const std::string& text, Telling how) {
-  if (how == Telling::box) return notify(text, false);
+Outcome tellInWindow(const std::string& text, Telling how) {
+  if (how == Telling::box) {
+    notify(text, false);
+    // A termination signal closes the box and leaves a close request.
+    return closeRequested() ? Outcome::quit() : Outcome::goOn();
+  }
   const std::vector<std::string> lines = linesOf(text);
   const int32_t start = millisecs();
   while (elapsedMillis(start, millisecs()) < shownMillis) {
     presentFrameWithNote(lines);
-    if (keyDown(vkEscape)) endProgram();
-    if (closeRequested()) endProgram();
+    if (stopRequested()) return Outcome::quit();
   }
+  return Outcome::goOn();
 }
 
-void tellUnplayable(const std::string& song, const std::string& why, Telling how) {
+Outcome tellUnplayable(const std::string& song, const std::string& why, Telling how) {
   std::fprintf(stderr, "kalvora: cannot play '%s': %s\n", song.c_str(), why.c_str());
   std::fflush(stderr);
-  tellInWindow("Die Sounddatei '" + song + "'\nkann nicht abgespielt werden.", how);
+  return tellInWindow("Die Sounddatei '" + song + "'\nkann nicht abgespielt werden.", how);
 }

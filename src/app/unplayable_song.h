@@ -5,10 +5,15 @@
 // picture for a few seconds instead, after which the list goes on.
 #include <string>
 
+#include "platform/outcome.h"
+
 enum class Telling { box, overPicture };
 
-void tellUnplayable(const std::string& song, const std::string& why, Telling how = Telling::box);
+// Told in a box, it quits only when a close request came meanwhile; over the picture, as
+// tellInWindow.
+Outcome tellUnplayable(const std::string& song, const std::string& why, Telling how = Telling::box);
 
 // The German words of a message box, told as `how` says; over the picture, Escape or a close
-// request end the program meanwhile, as in a frame loop.
-void tellInWindow(const std::string& text, Telling how);
+// request quit at once, as in a frame loop; in a box, a close request that came meanwhile (a
+// termination signal closes the box) quits once it is closed.
+Outcome tellInWindow(const std::string& text, Telling how);

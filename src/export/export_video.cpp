@@ -4,9 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
+#include "export/work_aside.h"
 #include "files/atomic_file.h"
 #include "images/screen.h"
 #include "audio/audio_mixer.h"
@@ -104,12 +108,16 @@ class Encoding {
 ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& stop, const ExportProgress& progress) {
   const auto start = SteadyClock::now();
   ExportReport report;
-  // A song without a script is analysed first: a stop is answered there as well.
-  auto loaded = loadExportSong(options.song, [&] { return stop.load(); });
-  if (stop) {
+  // A song without a script is analysed first: a stop is answered there as well, and while its
+  // files are opened (a stalled file system may hold that up for ever).
+  using Loaded = std::variant<ExportSong, std::string>;
+  std::optional<Loaded> aside = workAside<Loaded>(
+      [song = options.song](const std::function<bool()>& stopWanted) { return loadExportSong(song, stopWanted); }, stop);
+  if (!aside || stop) {
     report.result = ExportReport::Result::stopped;
     return report;
   }
+  const Loaded& loaded = *aside;
   if (auto* error = std::get_if<std::string>(&loaded)) {
     report.error = *error;
     return report;

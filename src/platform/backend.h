@@ -1,6 +1,6 @@
 #pragma once
 // The edges of the world, behind one small interface: the clock and sleeping, showing a frame,
-// input events, dialogs and message boxes, sound output and capture, ending the program. Two
+// input events, dialogs and message boxes, sound output and capture. Two
 // implementations: sdl/ (the desktop) and headless/ (tests and tools). Everything above it
 // (drawing, pacing, the key state and character queue, files, decoding) is written once in
 // platform/.
@@ -70,8 +70,6 @@ class Backend {
 
   // The desktop's media controls (media_controls.h); null for a backend without them.
   virtual MediaControls* mediaControls() { return nullptr; }
-
-  [[noreturn]] virtual void endProgram(int status) = 0;
 };
 
 // The backend the platform services use; set once by the program's entry or by a test.

@@ -1,7 +1,5 @@
 #include "platform/dialogs.h"
 
-#include <cstdlib>
-
 #include "platform/backend.h"
 #include "platform/window.h"
 
@@ -11,13 +9,3 @@ std::string requestFile(const std::string& title, const std::string& filter, boo
 }
 
 void notify(const std::string& text, bool serious) { backend().notify(appTitle(), text, serious); }
-
-void endProgram() {
-  backend().endProgram(0);
-  std::abort();  // a backend never returns from endProgram
-}
-
-void endProgramWithStatus(int status) {
-  backend().endProgram(status);
-  std::abort();
-}

@@ -1,5 +1,6 @@
 #pragma once
-// Modal dialogs and ending the program.
+// Modal dialogs. A termination signal closes an open dialog (cancelled) and keeps one from
+// opening, and becomes a close request: the program then stops as it does on one.
 #include <string>
 
 // filter: groups "description:ext,ext" separated by ";". initialPath: start folder up to its last
@@ -8,7 +9,3 @@ std::string requestFile(const std::string& title, const std::string& filter, boo
                         const std::string& initialPath);
 // Message box captioned with appTitle(); information icon, or warning icon when serious.
 void notify(const std::string& text, bool serious);
-// Ends the program at once with exit status 0.
-[[noreturn]] void endProgram();
-// Ends the program at once with the given exit status (-1 for a read error).
-[[noreturn]] void endProgramWithStatus(int status);

@@ -1,14 +1,12 @@
 #include "platform/window.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "platform/backend.h"
 #include "platform/canvas/console_font.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/frame_pacer.h"
 #include "platform/program_name.h"
 #include "platform/startup_log.h"
@@ -16,6 +14,7 @@
 
 namespace {
 std::string title;
+std::string windowFault;  // why the last openWindow got no window
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
 bool markPending = false;
@@ -53,14 +52,17 @@ Canvas& currentCanvas() {
 }
 
 void openWindow(int width, int height, bool /*windowed*/, int refreshRate, int /*flags*/) {
+  windowFault.clear();
   if (!backend().openWindow(width, height, title)) {
-    std::fprintf(stderr, "%s: cannot open a %d x %d window\n", programName(), width, height);
-    endProgramWithStatus(1);
+    windowFault = std::string(programName()) + ": cannot open a " + std::to_string(width) + " x " +
+                  std::to_string(height) + " window";
   }
   canvas = std::make_unique<Canvas>(width, height);
   pacer = FramePacer(refreshRate, backend().clock());
   noteStartupMoment("window-open");
 }
+
+Outcome windowOpened() { return windowFault.empty() ? Outcome::goOn() : Outcome::error(1, windowFault); }
 
 void presentFrame() {
   Backend& b = backend();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
+
 class Canvas;
 
 // The caption of windows opened from now on and of message boxes (a window keeps the caption it
@@ -12,8 +14,11 @@ void setAppTitle(std::string title);
 const std::string& appTitle();
 
 // Closes the window opened before, if any, and opens a new one with a black back buffer and
-// the default drawing state (white, clear colour black, scale 1, rotation 0, maskBlend).
+// the default drawing state (white, clear colour black, scale 1, rotation 0, maskBlend). When
+// no window can be had, the program draws on as before, unseen, until it asks windowOpened.
 void openWindow(int width, int height, bool windowed, int refreshRate, int flags);
+// Go on when the last openWindow got its window; otherwise an error, status 1, whose line says so.
+Outcome windowOpened();
 // Shows the back buffer, paced to the refresh rate (16, 17, 17 ms); the back buffer keeps its picture.
 void presentFrame();
 // With on, the next frame presentFrame shows is all white instead of the back buffer, which keeps

@@ -67,15 +67,18 @@ bool writeBeatScript(const std::string& scriptPath, const BeatSchedule& schedule
 }
 
 // A place that cannot be written is told, and the save dialog offers another; the recording is
-// given up only when the user cancels that dialog.
-void saveBeatScript(std::string scriptPath, const BeatSchedule& schedule) {
+// given up (quit) only when the user cancels that dialog.
+Outcome saveBeatScript(std::string scriptPath, const BeatSchedule& schedule) {
   while (!writeBeatScript(scriptPath, schedule)) {
     notify("Die Skriptdatei '" + scriptPath + "' konnte nicht geschrieben werden!\n"
            "Bitte waehlen Sie einen anderen Ort zum Speichern.", false);
     scriptPath = requestFile("Skript speichern", "Musik-Skriptdatei:script", true, scriptPath);
-    if (scriptPath.empty()) endProgram();
+    if (scriptPath.empty()) return Outcome::quit();
   }
+  return Outcome::goOn();
 }
+
+Recording stopped(Outcome outcome = Outcome::quit()) { return {{}, 0, {}, std::move(outcome)}; }
 
 // Steps 3 to 11 of the recording, in the recorder's window.
 Recording recordInOpenWindow(const std::string& musicPath) {
@@ -83,7 +86,7 @@ Recording recordInOpenWindow(const std::string& musicPath) {
   if (!sound) {
     notify("Die Sound-Datei '" + musicPath + "'\nkonnte nicht geladen werden! Das Programm wird beendet!",
            false);
-    endProgram();
+    return stopped();
   }
   ChannelId channel = cueSound(sound);
   RunningChoice choice;
@@ -95,14 +98,14 @@ Recording recordInOpenWindow(const std::string& musicPath) {
   // arrives. The first key only chooses the painting of the first beat.
   for (;;) {
     uint8_t ch = takeChar();
-    if (ch == charEscape) endProgram();
+    if (ch == charEscape) return stopped();
     if (ch != 0) {
       bool alt = altHeld();
       flushKeys();
       applyKeyRule(ch, alt, choice);
       break;
     }
-    if (closeRequested()) endProgram();
+    if (closeRequested()) return stopped();
   }
   int32_t tapTime = millisecs();
   resumeChannel(channel);
@@ -119,23 +122,25 @@ Recording recordInOpenWindow(const std::string& musicPath) {
       applyKeyRule(ch, alt, choice);
       showTapDisplay(recordedBeats);
     }
-    if (closeRequested()) endProgram();
+    if (closeRequested()) return stopped();
     if (ch == charEscape) break;
   }
   BeatSchedule schedule = scheduleOf(recordedBeats);
-  saveBeatScript(scriptPath, schedule);
-  return {musicPath, channel, std::move(schedule)};
+  if (!saveBeatScript(scriptPath, schedule).goesOn()) return stopped();
+  return {musicPath, channel, std::move(schedule), Outcome::goOn()};
 }
 }  // namespace
 
 Recording recordBeats() {
   openWindow(600, 400, true, 60, 0);
+  if (Outcome window = windowOpened(); !window.goesOn()) return stopped(window);
   std::string musicPath = requestFile("Musik laden", musicFileFilter, false, "");
-  if (musicPath.empty()) endProgram();
+  if (musicPath.empty()) return stopped();
   return recordInOpenWindow(musicPath);
 }
 
 Recording recordBeatsFor(const std::string& musicPath) {
   openWindow(600, 400, true, 60, 0);
+  if (Outcome window = windowOpened(); !window.goesOn()) return stopped(window);
   return recordInOpenWindow(musicPath);
 }

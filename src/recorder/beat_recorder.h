@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "platform/sound.h"
 #include "schedule/beat_schedule.h"
 
@@ -24,11 +25,15 @@ struct TBeatInfo {
 // The recorded beats as the schedule their beat script holds.
 BeatSchedule scheduleOf(const std::vector<TBeatInfo>& recordedBeats);
 
-// The song just recorded, still playing on its channel, and the beats recorded for it.
+// The song just recorded, still playing on its channel, and the beats recorded for it; or, with
+// an outcome that does not go on, nothing: the user stopped the recorder (Escape before the
+// music, a close request, a dialog cancelled) or its music could not be loaded (after the
+// described message box).
 struct Recording {
   std::string musicPath;
   ChannelId channel = 0;
   BeatSchedule schedule;
+  Outcome outcome;
 };
 
 // Asks for the music in a file dialog, then records it.

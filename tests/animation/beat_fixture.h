@@ -34,7 +34,7 @@ class BeatFixture : public ::testing::Test {
   std::optional<int> beat(uint8_t variety, int32_t duration, uint8_t painting, uint8_t brush,
                           int32_t startOffset = 0) {
     frames.clear();
-    return run.run([&] { animator->animateBeat({variety, duration, painting, brush}, millisecs() + startOffset); });
+    return run.run([&] { return animator->animateBeat({variety, duration, painting, brush}, millisecs() + startOffset); });
   }
 
   const Image* brush(int index) const { return animator->looks().brushes[index].get(); }

@@ -43,7 +43,7 @@ TEST_F(FrameLoopTest, FrameAtExactlyTheEndIsDrawnAndTheNextEndsTheBeat) {
   ASSERT_FALSE(probe.run([&] { probed.emplace(startUp()); }).has_value());
   probed->onFrame = [&](float) { begins.push_back(millisecs()); };
   const int32_t probeStart = millisecs();
-  ASSERT_FALSE(probe.run([&] { probed->animateBeat({0, 1000, 0, 0}, probeStart); }).has_value());
+  ASSERT_FALSE(probe.run([&] { return probed->animateBeat({0, 1000, 0, 0}, probeStart); }).has_value());
   ASSERT_GE(begins.size(), 5u);
   const int32_t duration = begins[3] - probeStart;
 
@@ -53,7 +53,7 @@ TEST_F(FrameLoopTest, FrameAtExactlyTheEndIsDrawnAndTheNextEndsTheBeat) {
   std::vector<float> ts;
   animated->onFrame = [&](float t) { ts.push_back(t); };
   const int presentedBefore = again->presentCount();
-  ASSERT_FALSE(again.run([&] { animated->animateBeat({0, duration, 0, 0}, millisecs()); }).has_value());
+  ASSERT_FALSE(again.run([&] { return animated->animateBeat({0, duration, 0, 0}, millisecs()); }).has_value());
   ASSERT_EQ(ts.size(), 4u);
   EXPECT_EQ(ts[0], 0.0f);
   EXPECT_EQ(ts[3], 1.0f);
@@ -78,7 +78,7 @@ TEST_F(FrameLoopTest, QuittingEndsTheProgramBeforeThatFramesVeil) {
       quitting->closeAt(quitAt);
     }
     const int presentedBefore = quitting->presentCount();
-    EXPECT_EQ(quitting.run([&] { quitter->animateBeat({0, 1000, 1, 0}, millisecs()); }), std::optional<int>(0))
+    EXPECT_EQ(quitting.run([&] { return quitter->animateBeat({0, 1000, 1, 0}, millisecs()); }), std::optional<int>(0))
         << c.what;
     ASSERT_FALSE(begins.empty());
     for (int32_t begin : begins) EXPECT_LT(begin, quitAt) << c.what;

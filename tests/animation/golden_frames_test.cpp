@@ -26,7 +26,7 @@ Pixmap midBeatFrame(int32_t seed, uint8_t kind, uint8_t brush, int32_t duration,
   std::vector<float> ts;
   animator->onFrame = [&](float t) { ts.push_back(t); };
   const size_t before = run->frames().size();
-  run.run([&] { animator->animateBeat({0, duration, kind, brush}, millisecs()); });
+  run.run([&] { return animator->animateBeat({0, duration, kind, brush}, millisecs()); });
   size_t nearest = 0;
   for (size_t i = 1; i < ts.size(); ++i) {
     if (std::fabs(ts[i] - 0.5f) < std::fabs(ts[nearest] - 0.5f)) nearest = i;

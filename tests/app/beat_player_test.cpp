@@ -50,11 +50,11 @@ class PlayerRun : public BeatPainter {
 
   void nextVeil() override { veil_ = Veil::fresh; }
   void nextVeilOverPicture() override { veil_ = Veil::overPicture; }
-  void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+  Outcome animateBeat(const BeatRecord& beat, int32_t beatStart) override {
     seen.push_back({millisecs(), beatStart, veil_});
     veil_ = Veil::kept;
     const float duration = static_cast<float>(beat.duration);
-    if (beat.painting > 4) return;
+    if (beat.painting > 4) return Outcome::goOn();
     if (framed_) {
       while (static_cast<float>(elapsedMillis(beatStart, millisecs())) <= duration) {
         presentFrame();
@@ -63,13 +63,14 @@ class PlayerRun : public BeatPainter {
     } else if (static_cast<float>(elapsedMillis(beatStart, millisecs())) <= duration) {
       run_->setTime(later(beatStart, beat.duration + lateBy_.at(seen.size() - 1)));
     }
+    return Outcome::goOn();
   }
 
   // Each beat ends lateBy[i] ms after its time is up; the overrun the player was left with.
   int32_t playLate(const BeatSchedule& beats, const std::vector<int32_t>& lateBy, bool carryPicture = false) {
     lateBy_ = lateBy;
     BeatPlayer player(beats, millisecs);
-    player.playBeats(*this, carryPicture);
+    EXPECT_TRUE(player.playBeats(*this, carryPicture).goesOn());
     return player.beatOverrun();
   }
   // As playLate, with the music first heard at heardAt: the clock holds until then, as the
@@ -77,12 +78,13 @@ class PlayerRun : public BeatPainter {
   void playHeardAt(const BeatSchedule& beats, int32_t heardAt) {
     lateBy_ = std::vector<int32_t>(beats.size(), 0);
     const auto held = [heardAt] { return elapsedMillis(heardAt, millisecs()) < 0 ? heardAt : millisecs(); };
-    BeatPlayer(beats, held, [heardAt] { return elapsedMillis(heardAt, millisecs()) < 0; }).playBeats(*this);
+    BeatPlayer player(beats, held, [heardAt] { return elapsedMillis(heardAt, millisecs()) < 0; });
+    EXPECT_TRUE(player.playBeats(*this).goesOn());
   }
   // Each beat draws frames paced as the animation paces them until a check finds its time up.
   void playFramed(const BeatSchedule& beats) {
     framed_ = true;
-    BeatPlayer(beats, millisecs).playBeats(*this);
+    EXPECT_TRUE(BeatPlayer(beats, millisecs).playBeats(*this).goesOn());
   }
 
   std::vector<BeatSeen> seen;

@@ -27,11 +27,15 @@ class BeatScriptLoader : public testing::Test {
     loaded = {};
     placeSong(defaultMusic);
     writeFile(defaultScriptPath, file);
-    return fresh.run([&] { loaded = loadBeatScript(defaultScriptPath); });
+    return fresh.run([&] { return keep(loadScriptAndMusic(defaultScriptPath)); });
   }
   std::optional<int> load(const std::string& path) {
     loaded = {};
-    return run.run([&] { loaded = loadBeatScript(path); });
+    return run.run([&] { return keep(loadScriptAndMusic(path)); });
+  }
+  Outcome keep(LoadedScript script) {
+    loaded = std::move(script.schedule);
+    return script.outcome;
   }
 
   ScratchFolder folder;
@@ -109,7 +113,7 @@ TEST_F(BeatScriptLoader, MissingMusicIsNamedWithoutTheLastSevenCharactersAndAske
     SCOPED_TRACE(c.scriptPath);
     setAppTitle("Kalvora");
     HeadlessRun fresh(5000);
-    EXPECT_EQ(fresh.run([&] { loadBeatScript(c.scriptPath); }), 0);
+    EXPECT_EQ(fresh.run([&] { return loadScriptAndMusic(c.scriptPath).outcome; }), 0);
     ASSERT_EQ(fresh->messages().size(), 1u);
     EXPECT_EQ(fresh->messages()[0].caption, "Error");
     EXPECT_EQ(fresh->messages()[0].text, missingMusicMessage(c.base));

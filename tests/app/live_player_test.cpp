@@ -73,7 +73,7 @@ TEST(LivePlayer, PaintsAndLogsTheClicksItHearsUntilEscape) {
   run->keepFrames = false;
   run->captureFrom(stereo(clickTrack(clicks, 12)));
   run->keyDownAt(5000 + 11000, vkEscape);
-  EXPECT_EQ(run.run([] { playLive("", 0); }), 0);
+  EXPECT_EQ(run.run([] { return playLive("", 0); }), 0);
   EXPECT_FALSE(run->capturing()) << "the capture ends with the program";
   ASSERT_EQ(run->windows().size(), 1u);
   EXPECT_GT(run->presentCount(), 500) << "about 60 frames a second for 11 s";
@@ -107,7 +107,7 @@ TEST(LivePlayer, WithoutTheDeviceEndsBeforeAnyWindow) {
     HeadlessRun run;
     if (c.device) run->captureFrom(std::vector<int16_t>(882, 0));
     testing::internal::CaptureStderr();
-    const std::optional<int> status = run.run([&] { playLive(c.asked, 0); });
+    const std::optional<int> status = run.run([&] { return playLive(c.asked, 0); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(run->windows().empty());
@@ -141,7 +141,7 @@ TEST(LivePlayer, SaysOnceThatTheServerWentAwayAndFollowsTheBeatWhenItIsBack) {
     if (textPixels > 1000) toldAt.push_back(time - started);
   };
   testing::internal::CaptureStderr();
-  EXPECT_EQ(run.run([] { playLive("", 0); }), 0);
+  EXPECT_EQ(run.run([] { return playLive("", 0); }), 0);
   const std::string said = testing::internal::GetCapturedStderr();
 
   std::istringstream lines(said);

@@ -74,8 +74,8 @@ Played playWithKeys(const std::vector<std::string>& songs, const std::vector<Key
       }
     };
   };
-  // Escape ends the program in a frame loop (0), or the idle loop after the list (returns).
-  EXPECT_NE(run.run([&] { playSongs(songs, options); }), std::optional<int>(1));
+  // Escape quits in a frame loop or in the idle loop after the list (0).
+  EXPECT_NE(run.run([&] { return playSongs(songs, options); }), std::optional<int>(1));
   for (const Call& call : run->soundCalls()) {
     if (call.kind == Call::play) played.songs.push_back(call.path);
     if (call.kind == Call::seek) played.seeks.push_back(call.value);

@@ -89,16 +89,17 @@ TEST(PreparedSong, TheWholeSongsScheduleTakesOverFromTheOpeningsAtItsNextSection
     explicit Stand(PreparedSong& s) : song(s) {}
     void nextVeil() override {}
     void nextVeilOverPicture() override {}
-    void animateBeat(const BeatRecord& beat, int32_t beatStart) override {
+    Outcome animateBeat(const BeatRecord& beat, int32_t beatStart) override {
       while (painted.empty() && !song.finished()) song.ready(std::chrono::milliseconds(10));
       painted.push_back(beat);
       now = beatStart + std::max(beat.duration, 0);
+      return Outcome::goOn();
     }
   } painter(song);
   BeatPlayer player(opening, [&] { return painter.now; });
   player.setScheduleUpdate([&](size_t next, BeatSchedule& playing) { return next > 0 && song.takeOver(next, playing); });
   HeadlessRun run;
-  run.run([&] { player.playBeats(painter); });
+  EXPECT_EQ(run.run([&] { return player.playBeats(painter); }), std::nullopt);
 
   const ScheduleResult whole = cachedSongSchedule(folder / "long.wav");
   ASSERT_EQ(whole.error, "");

@@ -48,7 +48,7 @@ TEST(StartUp, VeilIndexIsTheFirstDrawOfTheGeneratorSeededFromTheClock) {
 TEST(StartUp, WindowKeepsTheCaptionKalvoraAfterTheErrorBox) {
   ScratchFolder folder;  // no music and no script: the loader asks, the dialog is cancelled
   HeadlessRun run(100);
-  EXPECT_EQ(run.run([&] { runProgram(); }), 0);
+  EXPECT_EQ(run.run([&] { return runProgram(); }), 0);
   EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}}));
   EXPECT_EQ(captions(run->windows()), std::vector<std::string>{"Kalvora"});
   ASSERT_FALSE(run->messages().empty());
@@ -70,7 +70,7 @@ TEST(Recorder, PlaysTheSongJustRecordedWithItsNewBeats) {
     run->pressAt(30400, '3', '3');
     run->pressAt(30700, vkEscape, 27);
     run->keyDownAt(40000, vkEscape);
-    EXPECT_EQ(run.run([&] { recordAndPlay(fromDialog ? std::string() : folder / "songs/ab"); }), std::nullopt);
+    EXPECT_EQ(run.run([&] { return recordAndPlay(fromDialog ? std::string() : folder / "songs/ab"); }), 0);
     EXPECT_EQ(run->fileRequests().size(), fromDialog ? 1u : 0u);
     EXPECT_TRUE(run->messages().empty());
     EXPECT_EQ(sizes(run->windows()), (std::vector<std::pair<int, int>>{{640, 640}, {600, 400}, {640, 640}}));
@@ -109,9 +109,9 @@ TEST(IdleLoop, EndsNormallyWithinOneTimerTickOfEscapeOrACloseRequest) {
         if (trigger == escapeHeld) run->keyDownAt(when, vkEscape);
         if (trigger == closeRequest) run->closeAt(when);
         if (trigger == closeDuringStartUp) when = millisecs();
-        idleLoop(animator.frameTimer());
+        return idleLoop(animator.frameTimer());
       });
-      EXPECT_EQ(status, std::nullopt);
+      EXPECT_EQ(status, 0);
       EXPECT_GE(elapsedMillis(when, millisecs()), 0);
       EXPECT_LE(elapsedMillis(when, millisecs()), 16);
     }
@@ -124,7 +124,7 @@ TEST(Program, PlaysTheDefaultScriptThenIdlesUntilEscape) {
   writeFile(defaultScriptPath, block(3, {{0, 200, 0, 0}, {1, 200, 9, 9}, {0, 200, 7, 1}}));
   HeadlessRun run(0);
   run->keyDownAt(5000, vkEscape);
-  EXPECT_EQ(run.run([] { runProgram(); }), std::nullopt);
+  EXPECT_EQ(run.run([] { return runProgram(); }), 0);
   EXPECT_GE(millisecs(), 5000);
   EXPECT_LE(millisecs(), 5016);
   ASSERT_EQ(run->soundCalls().size(), 1u);
@@ -160,7 +160,7 @@ TEST(Program, BeatsThatDrawNothingReplaceTheWaitMessageWithTheEmptyAnimation) {
     writeFile(defaultScriptPath, c.script);
     HeadlessRun run(0);
     run->keyDownAt(3000, vkEscape);
-    EXPECT_EQ(run.run([] { runProgram(); }), std::nullopt);
+    EXPECT_EQ(run.run([] { return runProgram(); }), 0);
     ASSERT_EQ(run->soundCalls().size(), 1u);
     ASSERT_FALSE(run->frames().empty());
     const HeadlessBackend::Frame& last = run->frames().back();

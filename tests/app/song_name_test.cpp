@@ -42,7 +42,7 @@ Shown playTagged(const std::string& song, bool showNames, std::optional<int32_t>
   PlaylistOptions options;
   options.showNames = showNames;
   options.end = PlaylistOptions::End::stay;
-  run.run([&] { playSongs({song}, options); });
+  run.run([&] { return playSongs({song}, options); });
   shown.captions = run->captions();
   return shown;
 }

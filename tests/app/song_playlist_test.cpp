@@ -44,7 +44,7 @@ TEST(SongPlaylist, PlaysEachSongInTurnAfterTheOneBeforeHasEnded) {
   HeadlessRun run(1000);
   run->keyDownAt(20000, vkEscape);
   const std::vector<std::string> songs = {folder / "long.ogg", folder / "short.flac.ogg", folder / "plain"};
-  EXPECT_EQ(run.run([&] { playSongs(songs); }), std::nullopt);
+  EXPECT_EQ(run.run([&] { return playSongs(songs); }), std::nullopt);
 
   EXPECT_EQ(playedPaths(run.backend()), songs);
   const auto& calls = run->soundCalls();
@@ -101,7 +101,7 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
     HeadlessRun run(0);
     run->keyDownAt(20000, vkEscape);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run.run([&] { playSongs(songs); }), c.status);
+    EXPECT_EQ(run.run([&] { return playSongs(songs); }), c.status);
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_EQ(playedPaths(run.backend()), played);
     // One English line on the terminal for each.
@@ -150,7 +150,7 @@ TEST(SongPlaylist, EscapeOrACloseRequestIsAnsweredWhileASongsFilesAreStillBeingO
     } else {
       run->closeAt(700);
     }
-    EXPECT_EQ(run.run([&] { playSongs({folder / "song.ogg"}); }), 0);
+    EXPECT_EQ(run.run([&] { return playSongs({folder / "song.ogg"}); }), 0);
     EXPECT_LE(run->clock(), 700 + 100);
   }
   // Workers that did wait find an empty entry once a writer has come and gone.
@@ -183,7 +183,7 @@ TEST(SongPlaylist, AfterTheLastSongTheWindowClosesOrStaysOrTheListStartsAgain) {
       start = millisecs();
       run->keyDownAt(start + 10000, vkEscape);
     };
-    const std::optional<int> status = run.run([&] { playSongs({folder / "a.ogg"}, options); });
+    const std::optional<int> status = run.run([&] { return playSongs({folder / "a.ogg"}, options); });
     EXPECT_NE(status, std::optional<int>(1));
     EXPECT_EQ(playedPaths(run.backend()).size(), c.plays);
     const int32_t ended = elapsedMillis(start, millisecs());
@@ -213,7 +213,7 @@ TEST(SongPlaylist, SongsDroppedOnTheWindowPlayNextInTheOrderTheyCame) {
     run->keyDownAt(start + 12000, vkEscape);
   };
   testing::internal::CaptureStderr();
-  run.run([&] { playSongs({folder / "a.ogg", folder / "e.ogg"}, options); });
+  run.run([&] { return playSongs({folder / "a.ogg", folder / "e.ogg"}, options); });
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(playedPaths(run.backend()),
             (std::vector<std::string>{folder / "a.ogg", folder / "b.ogg", folder / "dropped/c.ogg",

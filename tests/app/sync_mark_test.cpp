@@ -24,7 +24,7 @@ Run framesOfASong(bool marks) {
   writeFile("song.script", block(4, {{0, 120, 0, 1}, {0, 0, 1, 1}, {0, 150, 2, 2}, {0, 130, 3, 3}}));
   HeadlessRun run(1000);
   run->keyDownAt(3000, vkEscape);
-  run.run([&] { playSongs({folder / "song.ogg"}); });
+  run.run([&] { return playSongs({folder / "song.ogg"}); });
   setSyncMarks(false);
   return {run->frames(), run->soundCalls().at(0).time};
 }

@@ -1,11 +1,13 @@
 // Raises SIGTERM (or SIGINT) on the desktop backend before any poll has looked at it, then asks
-// for a message box ("box") or a file dialog ("file"). The program is to end at once with status
-// 0, showing neither; status 3 says the dialog came back instead.
+// for a message box ("box") or a file dialog ("file"). Neither is to be shown, and the signal is
+// to come back as a close request, on which the program ends with status 0; status 3 says it
+// did not.
 #include <signal.h>
 
 #include <cstring>
 
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "platform/sdl/desktop.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,6 @@ int main(int argc, char** argv) {
     } else {
       notify("Diese Meldung kommt nach dem Signal.", false);
     }
-    endProgramWithStatus(3);
+    return closeRequested() ? Outcome::quit() : Outcome::error(3);
   });
 }

@@ -75,7 +75,7 @@ ReferenceFrames renderReference(const ScratchFolder& folder) {
   run.run([&] {
     Animator animator = startUp();
     animator.onFrame = [&](float t) { reference.progress.push_back(t); };
-    playBeats(animator);
+    return playBeats(animator);
   });
   const int32_t musicStart = run->soundCalls().front().time;
   for (const HeadlessBackend::Frame& frame : run->frames()) {

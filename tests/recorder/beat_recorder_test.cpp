@@ -58,7 +58,10 @@ class RecorderRun {
     }
   }
   std::optional<int> record() {
-    return run_.run([&] { recording = recordBeats(); });
+    return run_.run([&] {
+      recording = recordBeats();
+      return recording.outcome;
+    });
   }
   HeadlessBackend* operator->() { return &run_.backend(); }
 
@@ -197,7 +200,7 @@ TEST(BeatRecorder, EndsWithoutRecordingWhenNoMusicIsHad) {
     }
     run->busyPollLimit = 16;
     run->pressAt(T0 + 100, ' ', ' ');
-    EXPECT_EQ(run.run(recordBeats), 0);
+    EXPECT_EQ(run.run([] { return recordBeats().outcome; }), 0);
     ASSERT_EQ(run->windows().size(), 1u);
     EXPECT_EQ(run->windows()[0].width, 600);
     EXPECT_EQ(run->windows()[0].height, 400);

@@ -47,7 +47,7 @@ bool writeBeatSnapshots(const SnapshotOptions& options) {
   };
 
   const std::optional<int> ended = run.run([&] {
-    animator->animateBeat({static_cast<uint8_t>(options.variety), static_cast<int32_t>(options.duration),
+    return animator->animateBeat({static_cast<uint8_t>(options.variety), static_cast<int32_t>(options.duration),
                            static_cast<uint8_t>(options.kind), static_cast<uint8_t>(options.brush)},
                           millisecs());
   });

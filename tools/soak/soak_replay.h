@@ -105,7 +105,8 @@ inline Result replay(const Options& options) {
   result.startKib = residentKib();
 
   // Anything that plays far past the schedule (an enormous beat that was not skipped) would
-  // replay for weeks: it is cut off and reported instead.
+  // replay for weeks: it is cut off from inside a frame and reported instead (status -2).
+  struct CutOff {};
   const int64_t limit = script.scheduleLength + 60'000;
   std::optional<int32_t> musicStart;
   animator->onFrame = [&](float) {
@@ -119,10 +120,14 @@ inline Result replay(const Options& options) {
     }
     if (elapsed > limit) {
       result.overran = true;
-      throw ProgramEnded{-2};
+      throw CutOff{};
     }
   };
-  result.status = run.run([&] { playBeats(*animator); });
+  try {
+    result.status = run.run([&] { return playBeats(*animator); });
+  } catch (const CutOff&) {
+    result.status = -2;
+  }
 
   if (!run->soundCalls().empty()) {
     result.musicStart = run->soundCalls().front().time;

@@ -154,6 +154,7 @@ void HeadlessBackend::pumpEvents() {
 }
 
 bool HeadlessBackend::openWindow(int width, int height, const std::string& caption) {
+  if (refuseWindows) return false;
   windows_.push_back({width, height, caption});
   return true;
 }
@@ -259,8 +260,6 @@ bool HeadlessBackend::channelFinished(ChannelId id) {
   return c->positionMs(now_) >= length;
 }
 
-void HeadlessBackend::endProgram(int status) { throw ProgramEnded{status}; }
-
 HeadlessRun::HeadlessRun(int32_t startTime) : backend_(startTime) {
   inputState().reset();
   setBackend(&backend_);
@@ -271,13 +270,10 @@ HeadlessRun::~HeadlessRun() {
   inputState().reset();
 }
 
-std::optional<int> HeadlessRun::run(const std::function<void()>& program) {
-  try {
-    program();
-  } catch (const ProgramEnded& ended) {
-    return ended.status;
-  }
-  return std::nullopt;
+std::optional<int> HeadlessRun::run(const std::function<Outcome()>& program) {
+  const Outcome outcome = program();
+  if (outcome.goesOn()) return std::nullopt;
+  return finishWith(outcome);
 }
 
 ChannelHearing HeadlessBackend::channelHearing(ChannelId id) {

@@ -1,22 +1,19 @@
 #pragma once
 // The test backend: a virtual clock that moves only when the program sleeps or waits (or a test
 // moves it), input scripted at virtual times, scripted dialog answers, recorded message boxes,
-// captured frames and recorded sound calls, and a capture device fed by the test. endProgram
-// unwinds to the test as ProgramEnded.
+// captured frames and recorded sound calls, and a capture device fed by the test.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/canvas/pixmap.h"
-
-struct ProgramEnded {
-  int status;
-};
+#include "platform/outcome.h"
 
 class HeadlessBackend : public Backend {
  public:
@@ -68,6 +65,8 @@ class HeadlessBackend : public Backend {
   // Called with every presented frame before it is stored (return false to drop it).
   std::function<bool(const Frame&)> onFrame;
   bool keepFrames = true;
+  // With it, openWindow fails, as on a desktop that has no window to give.
+  bool refuseWindows = false;
   // Called with the canvas itself at every present, before onFrame: a reader that copies only
   // what it needs saves grabbing a whole picture per frame.
   std::function<void(int32_t time, const Canvas& canvas)> onPresent;
@@ -138,7 +137,6 @@ class HeadlessBackend : public Backend {
   bool startCapture(const std::string& device, CaptureSink sink, std::string& error) override;
   void stopCapture() override;
   bool captureServerAway() override;
-  [[noreturn]] void endProgram(int status) override;
 
  private:
   void schedule(InputEvent event);
@@ -184,14 +182,24 @@ class HeadlessBackend : public Backend {
 };
 
 // Installs a headless backend for the duration of a scope, with a fresh input state, and runs
-// the program's code under it, returning the exit status (or nullopt when the code returned).
+// the program's code under it as the desktop's shell runs it: an outcome that ends the program
+// has its error's line told on stderr and gives the exit status; one that goes on (or code that
+// returns none) gives nullopt.
 class HeadlessRun {
  public:
   explicit HeadlessRun(int32_t startTime = 0);
   ~HeadlessRun();
   HeadlessBackend& backend() { return backend_; }
   HeadlessBackend* operator->() { return &backend_; }
-  std::optional<int> run(const std::function<void()>& program);
+  std::optional<int> run(const std::function<Outcome()>& program);
+  template <class Program>
+    requires std::is_void_v<std::invoke_result_t<Program&>>
+  std::optional<int> run(Program&& program) {
+    return run(std::function<Outcome()>([&program] {
+      program();
+      return Outcome::goOn();
+    }));
+  }
 
  private:
   HeadlessBackend backend_;

@@ -75,16 +75,18 @@ bool AudioCapture::start(const std::string& device, CaptureSink sink, std::strin
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-  } else {
+  } else if (driverName() != "pulseaudio") {
     chosen = defaultMonitor(names);
   }
 
   if (driverName() == "pulseaudio") {
+    // An empty name: libpulse finds the default output's monitor itself, now and after every
+    // reconnection. (SDL 2.26's default device name is rewritten by its hot-plug thread while
+    // SDL_GetDefaultAudioInfo reads it.)
     if (!pulse_.start(chosen, std::move(sink), error)) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    tellNoMonitor(device, chosen);
     return true;
   }
 
@@ -110,18 +112,15 @@ bool AudioCapture::start(const std::string& device, CaptureSink sink, std::strin
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  tellNoMonitor(device, chosen);
+  if (device.empty() && chosen.empty()) {
+    // Not what the user hears, most likely a microphone: said, so that a picture that ignores the
+    // music is explained.
+    const bool pipewire = driverName() == "pipewire";
+    std::fprintf(stderr, "%s: no monitor of the default output found; listening to the default capture device%s\n",
+                 programName(), pipewire ? " (SDL_AUDIODRIVER=pulseaudio lists the monitors)" : "");
+  }
   SDL_PauseAudioDevice(device_, 0);
   return true;
-}
-
-void AudioCapture::tellNoMonitor(const std::string& device, const std::string& chosen) {
-  if (!device.empty() || !chosen.empty()) return;
-  // Not what the user hears, most likely a microphone: said, so that a picture that ignores the
-  // music is explained.
-  const bool pipewire = driverName() == "pipewire";
-  std::fprintf(stderr, "%s: no monitor of the default output found; listening to the default capture device%s\n",
-               programName(), pipewire ? " (SDL_AUDIODRIVER=pulseaudio lists the monitors)" : "");
 }
 
 void AudioCapture::callback(void* self, Uint8* stream, int bytes) {

@@ -40,7 +40,6 @@ class AudioCapture {
   // The name to open for an empty device name: the default output's monitor, or nullptr for
   // the default capture device.
   static std::string defaultMonitor(const std::vector<std::string>& devices);
-  static void tellNoMonitor(const std::string& device, const std::string& chosen);
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};

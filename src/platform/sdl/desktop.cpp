@@ -27,16 +27,13 @@ void enterExecutableFolder() {
 }
 }  // namespace
 
-int runDesktop(const std::function<void()>& program) {
+int runDesktop(const std::function<Outcome()>& program) {
   enterExecutableFolder();
   SdlBackend desktop;
   if (!desktop.start()) return 1;
   setBackend(&desktop);
-  try {
-    program();
-    desktop.endProgram(0);
-  } catch (const DesktopEnded& ended) {
-    setBackend(nullptr);
-    return ended.status & 0xFF;
-  }
+  const Outcome outcome = program();
+  setBackend(nullptr);
+  // The desktop closes (sound, capture, window, SDL) as `desktop` goes, before main returns.
+  return finishWith(outcome) & 0xFF;
 }

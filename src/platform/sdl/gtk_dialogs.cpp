@@ -73,7 +73,7 @@ class ParentLink {
 
 // While a dialog runs, the program's own handling of SIGTERM and SIGINT (a close request, looked
 // at only once the program is back at its window) would wait for the user's answer. The dialog is
-// closed at once instead, and the caller ends the program. The program's handlers are put back
+// closed at once instead, and the caller makes it a close request. The program's handlers are put back
 // afterwards. A signal that came before (even one not yet looked at) keeps the dialog from
 // running at all: GLib's handlers are in place before that is asked, so none falls in between.
 class CloseOnTermination {

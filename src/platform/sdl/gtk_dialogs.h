@@ -11,5 +11,5 @@ std::string gtkRequestFile(const std::string& title, const std::string& filter, 
 void gtkNotify(const std::string& caption, const std::string& text, bool serious,
                unsigned long parentWindow);
 // True once SIGTERM or SIGINT came while a dialog was open: the dialog was closed at once, and
-// the program is to end without waiting for anything else.
+// the program is to stop without waiting for anything else (the backend makes it a close request).
 bool gtkTerminationRequested();

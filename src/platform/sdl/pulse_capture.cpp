@@ -72,14 +72,13 @@ void PulseCapture::contextChanged(pa_context* context, void* self) {
   auto* capture = static_cast<PulseCapture*>(self);
   if (context != capture->context_) return;
   switch (pa_context_get_state(context)) {
-    case PA_CONTEXT_READY:
-      if (capture->description_.empty()) {
-        capture->openStream(nullptr);
-      } else {
-        pa_operation* listing = pa_context_get_source_info_list(context, &PulseCapture::sourceListed, self);
-        if (listing != nullptr) pa_operation_unref(listing);
-      }
+    case PA_CONTEXT_READY: {
+      pa_operation* asking = capture->description_.empty()
+                                 ? pa_context_get_server_info(context, &PulseCapture::serverTold, self)
+                                 : pa_context_get_source_info_list(context, &PulseCapture::sourceListed, self);
+      if (asking != nullptr) pa_operation_unref(asking);
       break;
+    }
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
       capture->lost("the sound server went away (" + pulseError(context) + ")");
@@ -100,11 +99,29 @@ void PulseCapture::sourceListed(pa_context* context, const pa_source_info* info,
   capture->lostLater(noCaptureDeviceNamed(capture->description_));
 }
 
+void PulseCapture::serverTold(pa_context* context, const pa_server_info* info, void* self) {
+  auto* capture = static_cast<PulseCapture*>(self);
+  if (context != capture->context_ || capture->stream_ != nullptr) return;
+  if (info == nullptr || info->default_sink_name == nullptr) {
+    capture->openStream(nullptr);  // no output at all: the default source
+    return;
+  }
+  pa_operation* asking = pa_context_get_sink_info_by_name(context, info->default_sink_name, &PulseCapture::sinkTold, self);
+  if (asking != nullptr) pa_operation_unref(asking);
+}
+
+void PulseCapture::sinkTold(pa_context* context, const pa_sink_info* info, int end, void* self) {
+  auto* capture = static_cast<PulseCapture*>(self);
+  if (context != capture->context_ || capture->stream_ != nullptr) return;
+  // Without the default output (gone as it was asked for): the default source.
+  capture->openStream(end == 0 && info != nullptr ? info->monitor_source_name : nullptr);
+}
+
 void PulseCapture::openStream(const char* sourceName) {
   const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(captureRate), static_cast<uint8_t>(captureChannels)};
   stream_ = pa_stream_new(context_, "Kalvora listening", &spec, nullptr);
   if (stream_ == nullptr) {
-    lost("cannot make a capture stream (" + pulseError(context_) + ")");
+    lostLater("cannot make a capture stream (" + pulseError(context_) + ")");
     return;
   }
   pa_stream_set_state_callback(stream_, &PulseCapture::streamChanged, this);
@@ -118,7 +135,7 @@ void PulseCapture::openStream(const char* sourceName) {
                                                     PA_STREAM_INTERPOLATE_TIMING |
                                                     (sourceName != nullptr ? PA_STREAM_DONT_MOVE : 0));
   if (pa_stream_connect_record(stream_, sourceName, &attr, flags) < 0)
-    lost("cannot capture '" + description_ + "' (" + pulseError(context_) + ")");
+    lostLater("cannot capture '" + description_ + "' (" + pulseError(context_) + ")");
 }
 
 void PulseCapture::streamChanged(pa_stream* stream, void* self) {

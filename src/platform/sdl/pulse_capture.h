@@ -20,9 +20,9 @@ class PulseCapture {
   PulseCapture(const PulseCapture&) = delete;
   PulseCapture& operator=(const PulseCapture&) = delete;
 
-  // `description`: a source as SDL lists it ("Monitor of Speakers"); empty for the default
-  // source. False with a line for the user in `error` when the server or the source cannot be
-  // reached now.
+  // `description`: a source as SDL lists it ("Monitor of Speakers"); empty for the monitor of
+  // the default output (what the user hears), looked up again at every reconnection. False with
+  // a line for the user in `error` when the server or the source cannot be reached now.
   bool start(const std::string& description, CaptureSink sink, std::string& error);
   void stop();
   bool capturing() const { return loop_ != nullptr; }
@@ -34,6 +34,8 @@ class PulseCapture {
   static void contextChanged(pa_context* context, void* self);
   static void streamChanged(pa_stream* stream, void* self);
   static void sourceListed(pa_context* context, const pa_source_info* info, int end, void* self);
+  static void serverTold(pa_context* context, const pa_server_info* info, void* self);
+  static void sinkTold(pa_context* context, const pa_sink_info* info, int end, void* self);
   static void readable(pa_stream* stream, size_t bytes, void* self);
   static void lostNow(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
   static void retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);

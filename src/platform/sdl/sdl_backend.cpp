@@ -251,13 +251,16 @@ void SdlBackend::showPointerAsWanted() { SDL_ShowCursor(fullscreen_ || pointerHi
 std::string SdlBackend::requestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& initialPath) {
   std::string chosen = gtkRequestFile(title, filter, save, initialPath, x11WindowId(window_));
-  if (gtkTerminationRequested()) endProgram(0);
+  if (gtkTerminationRequested()) {
+    inputState().requestClose();
+    return "";
+  }
   return chosen;
 }
 
 void SdlBackend::notify(const std::string& caption, const std::string& text, bool serious) {
   gtkNotify(caption, text, serious, x11WindowId(window_));
-  if (gtkTerminationRequested()) endProgram(0);
+  if (gtkTerminationRequested()) inputState().requestClose();
 }
 
 ChannelId SdlBackend::startChannel(const SoundPtr& sound, bool paused) { return audio_.start(sound, paused); }
@@ -287,14 +290,4 @@ bool SdlBackend::startCapture(const std::string& device, CaptureSink sink, std::
 
 void SdlBackend::stopCapture() { capture_.stop(); }
 
-void SdlBackend::endProgram(int status) {
-#ifdef KALVORA_LEAK_CHECK_AT_EXIT
-  throw DesktopEnded{status};
-#endif
-  capture_.stop();
-  audio_.close();
-  closeWindow();
-  SDL_Quit();
-  std::fflush(nullptr);
-  std::_Exit(status & 0xFF);
-}
+

@@ -14,12 +14,6 @@
 
 class MprisServer;
 
-// Thrown by endProgram in a build that checks for leaks (KALVORA_LEAK_CHECK_AT_EXIT), so that the
-// program returns from main and the leak checker, which runs only at a normal exit, gets to look.
-struct DesktopEnded {
-  int status;
-};
-
 class SdlBackend : public Backend {
  public:
   SdlBackend();
@@ -50,7 +44,6 @@ class SdlBackend : public Backend {
   void stopCapture() override;
   bool captureServerAway() override { return capture_.away(); }
   MediaControls* mediaControls() override;
-  [[noreturn]] void endProgram(int status) override;
 
   // True while polls that find nothing wait for the next event (up to IdlePoll::waitMillis).
   bool pollsWait() const { return idlePoll_.waiting(); }
