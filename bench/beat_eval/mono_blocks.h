@@ -22,10 +22,14 @@ inline double forEachMonoBlock(const char* path, const std::function<void(double
   constexpr sf_count_t frames = 4096;
   std::vector<float> interleaved(frames * info.channels), mono(frames);
   for (sf_count_t got; (got = sf_readf_float(file, interleaved.data(), frames)) > 0;) {
-    for (sf_count_t i = 0; i < got; ++i) {
-      float sum = 0;
-      for (int c = 0; c < info.channels; ++c) sum += interleaved[i * info.channels + c];
-      mono[i] = sum / info.channels;
+    if (info.channels == 2) {  // most files: halving is exact, and far cheaper than a division
+      for (sf_count_t i = 0; i < got; ++i) mono[i] = (interleaved[2 * i] + interleaved[2 * i + 1]) * 0.5f;
+    } else {
+      for (sf_count_t i = 0; i < got; ++i) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; ++c) sum += interleaved[i * info.channels + c];
+        mono[i] = sum / info.channels;
+      }
     }
     block(std::span<const float>(mono.data(), got));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/beat_octave.h"
 #include "analysis/beat_track.h"
 #include "analysis/onset_envelope.h"
 #include "analysis/tempo_curve.h"
@@ -53,9 +54,16 @@ BeatAnalysis BeatTracker::finish() {
   result.duration = onset.samplesPushed() / onset.sampleRate();
   if (result.duration <= 0) return result;
 
-  const TempoCurve curve = estimateTempo(result.onsetStrength, 1.0 / result.onsetHop);
+  TempoCurve curve = estimateTempo(result.onsetStrength, 1.0 / result.onsetHop);
   std::vector<int> frames;
-  if (curve.clarity >= leastClarity) frames = placeBeats(result.onsetStrength, onset.lowStrength(), curve.periodFrames);
+  if (curve.clarity >= leastClarity) {
+    const std::vector<float> low = onset.lowStrength();
+    frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
+    if (const double factor = octaveFactor(result.onsetStrength, low, frames, result.onsetHop); factor != 1) {
+      for (double& period : curve.periodFrames) period *= factor;
+      frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
+    }
+  }
   // A frame's onset is strongest when the sound has filled about half of it.
   const double frameLag = 0.5 * onset.frameSamples() / onset.sampleRate();
   for (int f : frames) {

@@ -1,11 +1,11 @@
 #include "analysis/onset_envelope.h"
 
-#include <qm-dsp/dsp/transforms/FFT.h>
-
 #include <algorithm>
 #include <array>
 #include <complex>
 #include <cmath>
+
+#include "analysis/real_fft.h"
 
 namespace {
 
@@ -61,11 +61,6 @@ std::vector<OnsetEnvelope::FrameRise> OnsetEnvelope::takeFrames() {
   return frames;
 }
 
-struct OnsetEnvelope::Fft {
-  explicit Fft(int n) : real(n) {}
-  FFTReal real;
-};
-
 OnsetEnvelope::OnsetEnvelope(double sampleRate)
     : sampleRate_(sampleRate),
       hop_(hopFor(sampleRate)),
@@ -73,19 +68,16 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       window_(frameLength_),
       frame_(frameLength_),
       windowed_(frameLength_),
-      magnitude_(frameLength_),
       bandStart_(bandEdges(sampleRate, frameLength_)),
       bands_(compressions.size() * (bandStart_.size() - 1)),
       previousBands_(compressions.size() * (bandStart_.size() - 1), 0.0f),
       rises_(compressions.size() + 1),
-      real_(frameLength_),
-      imag_(frameLength_),
-      previousSpectrum_(2 * (frameLength_ / 2 + 1)),
-      previousMagnitude_(2 * (frameLength_ / 2 + 1), 0.0),
       lowBandsEnd_(static_cast<size_t>(std::lround(lowBandsHz * frameLength_ / sampleRate))),
-      fft_(std::make_unique<Fft>(static_cast<int>(frameLength_))) {
+      fft_(std::make_unique<RealFft>(frameLength_)) {
   for (size_t i = 0; i < frameLength_; ++i)
     window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
+  for (Spectrum& spectrum : spectra_)
+    spectrum.real = spectrum.imag = spectrum.magnitude = std::vector<double>(frameLength_ / 2 + 1, 0.0);
 }
 
 OnsetEnvelope::~OnsetEnvelope() = default;
@@ -109,30 +101,30 @@ void OnsetEnvelope::push(std::span<const float> samples) {
 
 void OnsetEnvelope::analyseFrame() {
   for (size_t i = 0; i < frameLength_; ++i) windowed_[i] = frame_[i] * window_[i];
-  fft_->real.forward(windowed_.data(), real_.data(), imag_.data());
+  newest_ = (newest_ + 1) % spectra_.size();
+  const Spectrum& last = spectra_[(newest_ + 2) % 3];
+  const Spectrum& beforeLast = spectra_[(newest_ + 1) % 3];
+  Spectrum& current = spectra_[newest_];
+  fft_->forward(windowed_.data(), current.real.data(), current.imag.data());
   const size_t bins = frameLength_ / 2 + 1;
-  for (size_t k = 0; k < bins; ++k) magnitude_[k] = std::sqrt(real_[k] * real_[k] + imag_[k] * imag_[k]);
+  for (size_t k = 0; k < bins; ++k) current.magnitude[k] = std::sqrt(current.real[k] * current.real[k] + current.imag[k] * current.imag[k]);
   // Complex-domain deviation: how far each bin is from where its magnitude and steadily turning
   // phase would have taken it (the last value turned once more by the last turn), counted where
   // the bin grows. Soft pitched notes that change no band's level much still turn the phase.
   double deviation = 0;
   for (size_t k = 1; k + 1 < bins; ++k) {
-    const std::complex<double> one = previousSpectrum_[k], two = previousSpectrum_[bins + k];
-    const double m1 = previousMagnitude_[k], m2 = previousMagnitude_[bins + k];
-    if (magnitude_[k] < m1) continue;
+    const std::complex<double> one(last.real[k], last.imag[k]), two(beforeLast.real[k], beforeLast.imag[k]);
+    const double m1 = last.magnitude[k], m2 = beforeLast.magnitude[k];
+    if (current.magnitude[k] < m1) continue;
     const std::complex<double> predicted = m1 > 0 && m2 > 0 ? one * one * std::conj(two) / (m1 * m2) : one;
-    const double dr = real_[k] - predicted.real(), di = imag_[k] - predicted.imag();
+    const double dr = current.real[k] - predicted.real(), di = current.imag[k] - predicted.imag();
     deviation += std::sqrt(dr * dr + di * di);
   }
-  std::copy_n(previousSpectrum_.begin(), bins, previousSpectrum_.begin() + bins);
-  std::copy_n(previousMagnitude_.begin(), bins, previousMagnitude_.begin() + bins);
-  for (size_t k = 0; k < bins; ++k) previousSpectrum_[k] = {real_[k], imag_[k]};
-  std::copy_n(magnitude_.begin(), bins, previousMagnitude_.begin());
   rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   const size_t n = bandStart_.size() - 1;
   for (size_t b = 0; b < n; ++b) {
     double sum = 0;
-    for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += magnitude_[k];
+    for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += current.magnitude[k];
     // A full-scale sine through the Hann window peaks at a quarter of the frame length.
     const double level = sum / (bandStart_[b + 1] - bandStart_[b]) * 4.0 / frameLength_;
     for (size_t c = 0; c < compressions.size(); ++c)

@@ -5,14 +5,16 @@
 // the spectrum's bins stray from where their magnitude and phase were heading.
 //
 // Streamed: samples go in blocks of any size; the state is one frame of samples and two frames
-// of spectrum. The FFT is the QM DSP library's (KissFFT inside: plain scalar code, so every machine
-// computes the same values).
+// of spectrum. The FFT is our own (`RealFft`: plain scalar code, so every machine computes the
+// same values).
 #include <array>
 #include <complex>
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
+
+class RealFft;
 
 class OnsetEnvelope {
  public:
@@ -53,16 +55,19 @@ class OnsetEnvelope {
   std::vector<double> window_;
   std::vector<double> frame_;      // the samples of the frame being filled
   size_t filled_ = 0;
-  std::vector<double> windowed_, magnitude_;
+  std::vector<double> windowed_;
   std::vector<size_t> bandStart_;  // bins [bandStart_[b], bandStart_[b + 1]) make band b
   std::vector<float> bands_, previousBands_;  // each compression's bands, one after the other
   std::vector<std::vector<float>> rises_;     // each compression's summed rises, a value a frame
-  std::vector<double> real_, imag_;
-  std::vector<std::complex<double>> previousSpectrum_;  // the last frame's bins, then the one before
-  std::vector<double> previousMagnitude_;               // their magnitudes, likewise
+  // The bins of this frame, the last and the one before, in turn (`newest_` is this frame's), so
+  // that no frame's spectrum is ever copied.
+  struct Spectrum {
+    std::vector<double> real, imag, magnitude;
+  };
+  std::array<Spectrum, 3> spectra_;
+  size_t newest_ = 0;
   size_t lowBandsEnd_ = 0;         // the bins below it make the low bands
   std::vector<float> lowRise_;
   size_t samplesPushed_ = 0;
-  struct Fft;
-  std::unique_ptr<Fft> fft_;
+  std::unique_ptr<RealFft> fft_;
 };

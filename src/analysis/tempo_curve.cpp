@@ -9,7 +9,7 @@ namespace {
 
 constexpr double windowSeconds = 8.0;
 constexpr double stepSeconds = 1.0;
-constexpr double slowestBpm = 40.0, fastestBpm = 240.0;
+constexpr double slowestBpm = slowestTempoBpm, fastestBpm = fastestTempoBpm;
 constexpr int periodStates = 120;
 // Where the music allows two levels, the one nearer this tempo is the beat. Listeners' taps centre
 // near 120 BPM; 140 keeps lively songs (160 to 200 BPM) from being heard at half speed.
@@ -41,10 +41,27 @@ std::vector<double> autocorrelation(std::span<const float> window, size_t maxLag
   std::vector<double> centred(window.size());
   for (size_t i = 0; i < window.size(); ++i) centred[i] = window[i] - mean;
   std::vector<double> acf(maxLag + 1, 0.0);
-  for (size_t lag = 0; lag <= maxLag && lag < centred.size(); ++lag) {
+  const size_t n = centred.size();
+  const double* c = centred.data();
+  // Four lags at a time, each summed in the same order as alone: four running sums wait on each
+  // other's additions less than one does.
+  size_t lag = 0;
+  for (; lag + 3 <= maxLag && lag + 3 < n; lag += 4) {
+    std::array<double, 4> sum{};
+    for (size_t k = 0; k < 3; ++k)
+      for (size_t i = lag + k; i < lag + 3; ++i) sum[k] += c[i] * c[i - lag - k];
+    for (size_t i = lag + 3; i < n; ++i) {
+      sum[0] += c[i] * c[i - lag];
+      sum[1] += c[i] * c[i - lag - 1];
+      sum[2] += c[i] * c[i - lag - 2];
+      sum[3] += c[i] * c[i - lag - 3];
+    }
+    for (size_t k = 0; k < 4; ++k) acf[lag + k] = sum[k] / (n - lag - k);
+  }
+  for (; lag <= maxLag && lag < n; ++lag) {
     double sum = 0;
-    for (size_t i = lag; i < centred.size(); ++i) sum += centred[i] * centred[i - lag];
-    acf[lag] = sum / (centred.size() - lag);
+    for (size_t i = lag; i < n; ++i) sum += c[i] * c[i - lag];
+    acf[lag] = sum / (n - lag);
   }
   const double energy = acf[0];
   if (energy > 0)
@@ -91,6 +108,11 @@ double levelEvidence(std::span<const double> acf, double period) {
   return beat + 2 * bar + split;
 }
 
+double logTempoPrior(double bpm) {
+  const double octaves = std::log2(bpm / preferredBpm) / preferenceOctaves;
+  return -0.5 * octaves * octaves;
+}
+
 void stepLevelPath(std::array<double, 3>& total, std::span<const double> acf, double period,
                    std::array<int, 3>& from) {
   std::array<double, 3> next{};
@@ -109,8 +131,7 @@ TempoGrid tempoGrid(double framesPerSecond) {
   TempoGrid grid;
   for (int s = 0; s < periodStates; ++s) {
     grid.periodFrames.push_back(60.0 / bpmOfState(s) * framesPerSecond);
-    const double octaves = std::log2(bpmOfState(s) / preferredBpm) / preferenceOctaves;
-    grid.logPrior.push_back(-0.5 * octaves * octaves);
+    grid.logPrior.push_back(logTempoPrior(bpmOfState(s)));
   }
   return grid;
 }

@@ -20,6 +20,11 @@ struct TempoCurve {
 
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond);
 
+// The tempi a beat may have.
+constexpr double slowestTempoBpm = 40.0, fastestTempoBpm = 240.0;
+// How likely a tempo is before anything is heard (log, 0 at the preferred tempo).
+double logTempoPrior(double bpm);
+
 // The beat periods the tempo is chosen from, fastest first, and how likely each is before
 // anything is heard (log).
 struct TempoGrid {

@@ -23,25 +23,49 @@ void pluck(std::vector<float>& samples, double time, double frequency, double le
 
 double pitch(int semitonesAboveA3) { return 220.0 * std::exp2(semitonesAboveA3 / 12.0); }
 
+// A tune's notes: a random walk over a major scale, an octave above A3, the same on every run.
+class Melody {
+ public:
+  explicit Melody(unsigned seed) : walk_(seed) {}
+  double next() {
+    constexpr int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19};
+    degree_ = std::max(0, std::min(11, degree_ + step_(walk_)));
+    return pitch(scale[degree_] + 12);
+  }
+
+ private:
+  std::mt19937 walk_;
+  std::uniform_int_distribution<int> step_{-2, 2};
+  int degree_ = 4;
+};
+
 }  // namespace
 
 std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, int split, double seconds) {
   std::vector<float> samples(static_cast<size_t>(seconds * rate));
-  std::mt19937 walk(5);
-  std::uniform_int_distribution<int> step(-2, 2);
-  constexpr int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19};
+  Melody melody(5);
   constexpr int roots[] = {0, 5, 7, 0};  // a bar each
-  int degree = 4;
   for (size_t b = 0; b + 1 < beats.size(); ++b) {
     const double period = beats[b + 1] - beats[b];
     const bool downbeat = b % beatsPerBar == 0;
     const int root = roots[(b / beatsPerBar) % 4];
     pluck(samples, beats[b], pitch(root - 24), downbeat ? 0.35 : 0.28, 0.25);
     for (int k : {0, 4, 7}) pluck(samples, beats[b] + period * (split - 1) / split, pitch(root + k - 12), 0.07, 0.12);
-    for (int s = 0; s < split; ++s) {
-      degree = std::max(0, std::min(11, degree + step(walk)));
-      pluck(samples, beats[b] + period * s / split, pitch(scale[degree] + 12), s == 0 ? 0.16 : 0.13, 0.1);
-    }
+    for (int s = 0; s < split; ++s) pluck(samples, beats[b] + period * s / split, melody.next(), s == 0 ? 0.16 : 0.13, 0.1);
+  }
+  return samples;
+}
+
+std::vector<float> balladTune(const std::vector<double>& beats, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  Melody melody(7);
+  constexpr int roots[] = {0, 9, 5, 7};  // a bar each
+  for (size_t b = 0; b + 1 < beats.size(); ++b) {
+    const double period = beats[b + 1] - beats[b];
+    const int root = roots[(b / 4) % 4];
+    pluck(samples, beats[b], pitch(root - 24), b % 4 == 0 ? 0.35 : 0.3, 0.4);
+    for (int k : {0, 4, 7}) pluck(samples, beats[b], pitch(root + k - 12), 0.1, 0.3);
+    for (int half = 0; half < 2; ++half) pluck(samples, beats[b] + period * half / 2, melody.next(), 0.16, 0.2);
   }
   return samples;
 }

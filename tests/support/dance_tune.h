@@ -8,5 +8,9 @@
 // `beats` from beat 0 of a bar on; `beatsPerBar` beats to a bar, each split in `split`.
 std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, int split, double seconds);
 
+// A slow ballad's piano over `beats`, four to a bar: a bass note and a chord on every beat and a
+// melody note on every beat and halfway to the next. No drums.
+std::vector<float> balladTune(const std::vector<double>& beats, double seconds);
+
 // Beats at `fromBpm` from 0.3 s on, and from the first beat after `changeAt` seconds at `toBpm`.
 std::vector<double> beatsChangingAt(double fromBpm, double toBpm, double changeAt, double seconds);
