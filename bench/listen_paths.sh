@@ -128,12 +128,15 @@ for name in "${pieces[@]}"; do
   paplay --raw --format=s16le --rate=44100 --channels=2 --device=speakers "$work/$name.play.raw" &
   player=$!
   # The tracker's beats depend on where in its analysis the music begins (a piece's F moves by
-  # 0.2 with a few hundred ms of silence before it): the disk driver gets as much silence before
-  # the piece as the monitor's capture had, so that both hear the same samples.
+  # 0.2 with a few hundred ms of silence before it, by 0.12 with one 441-frame block more): the
+  # disk driver gets exactly as much silence before the piece as the monitor's capture had, so
+  # that both hear the same samples. That can be less than the second played before it: the
+  # monitor's capture has heard 43659 of its 44100 frames in every run so far (the first block of
+  # the sound that wakes the monitor reaches no capture, so none counts it as lost).
   until read -r _ _ from < <(stats "$work/$name.pulse.err") && ((from >= 0)); do sleep 0.05; done
-  lead=$((from - first - pad))
+  lead=$((from - first))
   ((lead >= 0)) || lead=0
-  { head -c $((lead * 4)) /dev/zero; cat "$work/$name.play.raw"; } >"$work/$name.fed.raw"
+  { head -c $((lead * 4)) /dev/zero; cat "$work/$name.raw"; } >"$work/$name.fed.raw"
   mkfifo "$work/$name.fifo"
   disk=$(listen disk "$name" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$work/$name.fifo" SDL_DISKAUDIODELAY=0)
   /usr/bin/python3 "$here/live_eval/pace_feed.py" "$work/$name.fed.raw" "$work/$name.fifo" "$work/$name.fed" &
