@@ -3,6 +3,7 @@
 # same run: a 120 BPM click track, then pieces with exact beats (bench/beat_eval/make_set.sh).
 #
 #     bash bench/listen_paths.sh SET_DIR [BIN_DIR] [PIECES]
+#     PIECES_LIST="name name ..." bash bench/listen_paths.sh SET_DIR [BIN_DIR]
 #
 # Each piece plays into both at once: paplay into a null output of a PulseAudio server of this
 # run's own, whose monitor one program captures (through libpulse), and pace_feed.py into a FIFO
@@ -11,7 +12,9 @@
 # Both log the beats they show (KALVORA_LIVE_LOG) and, once a second, what they captured
 # (KALVORA_CAPTURE_STATS): the frames lost, and where the sound began on their capture timeline,
 # which puts the logged beats on the piece's own time to the frame. PIECES: how many of SET_DIR's pieces, in name order
-# (default 6; 0 for the click track alone). Prints a Markdown table: F (a hit within 70 ms, one to
+# (default 6; 0 for the click track alone); PIECES_LIST instead names them (NAME.ogg and NAME.beats
+# in SET_DIR), for a large set such as one half of make_set.sh's. XVFB_DISPLAY: the X display
+# number to try first (default a random one from 100). Prints a Markdown table: F (a hit within 70 ms, one to
 # one, from 5 s on), the median offset of the hits (ms, negative early) and the frames lost, per
 # path, and the means; the machine's load goes to stderr.
 set -euo pipefail
@@ -21,7 +24,7 @@ bin=$(cd "${2:-$here/../build/bin}" && pwd)
 count=${3:-6}
 
 if [ -z "${KALVORA_LISTEN_PATHS_IN_XVFB:-}" ]; then
-  exec env KALVORA_LISTEN_PATHS_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) \
+  exec env KALVORA_LISTEN_PATHS_IN_XVFB=1 xvfb-run -a -n "${XVFB_DISPLAY:-$((100 + RANDOM % 800))}" \
     -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$set_dir" "$bin" "$count"
 fi
 for tool in sox pulseaudio pactl paplay /usr/bin/python3 cc "$bin/kalvora" "$bin/score_beats_eval"; do
@@ -58,8 +61,20 @@ cc -O2 -o "$work/pcm_tool" "$here/../tests/e2e/fixtures/pcm_tool.c" -lm
 "$work/pcm_tool" clicks 60 44100 250 500 >"$work/clicks.raw"
 awk 'BEGIN { for (t = 0.25; t < 60; t += 0.5) printf "%.3f\n", t }' >"$work/clicks.beats"
 pieces=(clicks)
-if ((count > 0)); then
-  for beats in $(printf '%s\n' "$set_dir"/*.beats | head -n "$count"); do
+if [ -n "${PIECES_LIST:-}" ]; then
+  chosen=()
+  for name in $PIECES_LIST; do
+    [ -f "$set_dir/$name.ogg" ] && [ -f "$set_dir/$name.beats" ] ||
+      { echo "listen_paths.sh: no $name.ogg and $name.beats in $set_dir" >&2; exit 1; }
+    chosen+=("$set_dir/$name.beats")
+  done
+elif ((count > 0)); then
+  mapfile -t chosen < <(printf '%s\n' "$set_dir"/*.beats | head -n "$count")
+else
+  chosen=()
+fi
+if ((${#chosen[@]} > 0)); then
+  for beats in "${chosen[@]}"; do
     name=$(basename "$beats" .beats)
     sox "$set_dir/$name.ogg" -t raw -b 16 -e signed-integer -c 2 -r 44100 -L "$work/$name.raw"
     cp "$beats" "$work/$name.beats"
@@ -97,8 +112,8 @@ listen() {  # PATH NAME, then the driver's variables
 }
 
 printf '| piece | PulseAudio F | offset ms | lost frames | disk F | offset ms | lost frames |\n|---|---|---|---|---|---|---|\n'
-declare -A sum  # over the music, the click track left out
-sum[pulse]=0 sum[disk]=0
+declare -A sum fs  # sums over the music, the click track left out; this piece's F per path
+sum[pulse]=0 sum[disk]=0 sum[gap]=0
 for name in "${pieces[@]}"; do
   echo "$name ..." >&2
   pulse=$(listen pulse "$name" SDL_AUDIODRIVER=pulseaudio)
@@ -113,12 +128,15 @@ for name in "${pieces[@]}"; do
   paplay --raw --format=s16le --rate=44100 --channels=2 --device=speakers "$work/$name.play.raw" &
   player=$!
   # The tracker's beats depend on where in its analysis the music begins (a piece's F moves by
-  # 0.2 with a few hundred ms of silence before it): the disk driver gets as much silence before
-  # the piece as the monitor's capture had, so that both hear the same samples.
+  # 0.2 with a few hundred ms of silence before it, by 0.12 with one 441-frame block more): the
+  # disk driver gets exactly as much silence before the piece as the monitor's capture had, so
+  # that both hear the same samples. That can be less than the second played before it: the
+  # monitor's capture has heard 43659 of its 44100 frames in every run so far (the first block of
+  # the sound that wakes the monitor reaches no capture, so none counts it as lost).
   until read -r _ _ from < <(stats "$work/$name.pulse.err") && ((from >= 0)); do sleep 0.05; done
-  lead=$((from - first - pad))
+  lead=$((from - first))
   ((lead >= 0)) || lead=0
-  { head -c $((lead * 4)) /dev/zero; cat "$work/$name.play.raw"; } >"$work/$name.fed.raw"
+  { head -c $((lead * 4)) /dev/zero; cat "$work/$name.raw"; } >"$work/$name.fed.raw"
   mkfifo "$work/$name.fifo"
   disk=$(listen disk "$name" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$work/$name.fifo" SDL_DISKAUDIODELAY=0)
   /usr/bin/python3 "$here/live_eval/pace_feed.py" "$work/$name.fed.raw" "$work/$name.fifo" "$work/$name.fed" &
@@ -137,10 +155,13 @@ for name in "${pieces[@]}"; do
     read -r _ lost _ < <(stats "$work/$name.$path.err")
     [ "$name" = clicks ] || sum[$path]=$(echo "${sum[$path]} + $f" | bc -l)
     row="$row | $f | $offset | $lost"
+    fs[$path]=$f
   done
+  [ "$name" = clicks ] || sum[gap]=$(echo "${sum[gap]} + sqrt((${fs[pulse]} - ${fs[disk]})^2)" | bc -l)
   echo "$row |"
 done
 n=$((${#pieces[@]} - 1))
 ((n == 0)) || printf '| mean of the %d pieces | %.3f | | | %.3f | | |\n' "$n" "$(echo "${sum[pulse]} / $n" | bc -l)" \
   "$(echo "${sum[disk]} / $n" | bc -l)"
+((n == 0)) || printf '| mean of \\|PulseAudio F − disk F\\| | %.3f | | | | | |\n' "$(echo "${sum[gap]} / $n" | bc -l)"
 echo "load: $(sort -n "$work/load" | awk '{a[NR] = $1} END {print "median " a[int((NR + 1) / 2)] ", " a[1] " to " a[NR]}')" >&2
