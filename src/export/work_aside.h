@@ -7,7 +7,9 @@
 // stop has come (a stop that came before the call: from the work's first look). On a stop the
 // caller returns at once and leaves the work to end on its own, holding nothing but its own
 // copies (never the caller's stop or anything else of the caller's); every other time the caller
-// gets the work's result.
+// gets the work's result. Work that looks at its stop ends at its next look, and the caller waits
+// for that a little (stopGraceMs): a thread left running would otherwise still be inside the
+// decoders while the process ends around it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +19,10 @@
 #include <optional>
 #include <thread>
 #include <utility>
+
+// How long a stopped caller waits for its work to end; with the 10 ms looks, a stop is still
+// answered within about 100 ms when the work cannot end.
+inline constexpr int stopGraceMs = 80;
 
 template <class Result>
 std::optional<Result> workAside(std::function<Result(const std::function<bool()>& stopWanted)> work,
@@ -39,6 +45,7 @@ std::optional<Result> workAside(std::function<Result(const std::function<bool()>
   while (!shared->result) {
     if (stop) {
       shared->stopped = true;
+      shared->done.wait_for(lock, std::chrono::milliseconds(stopGraceMs), [&] { return shared->result.has_value(); });
       return std::nullopt;
     }
     shared->done.wait_for(lock, std::chrono::milliseconds(10));
