@@ -61,10 +61,13 @@ SongNameOverlay::Line SongNameOverlay::layOut(const std::string& text, float lar
   return line;
 }
 
+bool SongNameOverlay::showsAt(int32_t now) const {
+  return shownAt_ && opacityAt(elapsedMillis(*shownAt_, now)) > 0;
+}
+
 void SongNameOverlay::draw(Canvas& frame, int32_t now) {
-  if (!shownAt_) return;
+  if (!showsAt(now)) return;
   const float opacity = opacityAt(elapsedMillis(*shownAt_, now));
-  if (opacity <= 0) return;
   frame.setBlend(alphaBlend);
   frame.setScale(1, 1);
   frame.setRotation(0);

@@ -25,6 +25,8 @@ class SongNameOverlay {
   void showAgain(int32_t now);
   // 0 (not seen) to 1, `since` ms after it was shown.
   static float opacityAt(int32_t since);
+  // Whether the name is seen at `now` (the frame need not be drawn over otherwise).
+  bool showsAt(int32_t now) const;
   // Draws the name over the frame as it stands at `now`.
   void draw(Canvas& frame, int32_t now);
 

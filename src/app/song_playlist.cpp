@@ -93,7 +93,7 @@ enum class SongOutcome { unplayable, ended, next, previous, quit };
 
 // Takes the overlay away when the list is over, however it returns.
 struct OverlayUntilReturn {
-  ~OverlayUntilReturn() { setFrameOverlay(nullptr); }
+  ~OverlayUntilReturn() { setFrameOverlay({}); }
 };
 
 // What every song is played with.
@@ -176,7 +176,8 @@ Outcome playSongs(const std::vector<std::string>& songs, const PlaylistOptions& 
   PlayerControls controls(animator.frameTimer(), true);
   const ControlsOnFrames onFrames(animator, controls);
   SongNameOverlay names;
-  setFrameOverlay([&names](Canvas& frame) { names.draw(frame, millisecs()); });
+  setFrameOverlay({[&names] { return names.showsAt(millisecs()); },
+                   [&names](Canvas& frame) { names.draw(frame, millisecs()); }});
   const OverlayUntilReturn overlayGoes;
   controls.onShowName = [&names] { names.showAgain(millisecs()); };
   MediaBridge media(controls);

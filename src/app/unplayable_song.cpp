@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/console_font.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
@@ -21,6 +23,21 @@ std::vector<std::string> linesOf(const std::string& text) {
   lines.push_back(text.substr(start));
   return lines;
 }
+
+// The lines in a dark band along the bottom of the frame.
+void drawNote(Canvas& frame, const std::vector<std::string>& lines) {
+  constexpr int margin = 8;
+  const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
+  const int top = frame.height() - bandHeight;
+  frame.setScale(1, 1);
+  frame.setRotation(0);
+  frame.setColor(0, 0, 0);
+  frame.fillRect(0, static_cast<float>(top), static_cast<float>(frame.width()), static_cast<float>(bandHeight));
+  frame.setColor(200, 200, 200);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    frame.drawText(lines[k], margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
+  }
+}
 }  // namespace
 
 Outcome tellInWindow(const std::string& text, Telling how) {
@@ -30,12 +47,20 @@ Outcome tellInWindow(const std::string& text, Telling how) {
     return closeRequested() ? Outcome::quit() : Outcome::goOn();
   }
   const std::vector<std::string> lines = linesOf(text);
+  // The note takes the place of any other overlay (a song's name) while it is shown.
+  const FrameOverlay before =
+      setFrameOverlay({nullptr, [&lines](Canvas& frame) { drawNote(frame, lines); }});
   const int32_t start = millisecs();
+  Outcome outcome = Outcome::goOn();
   while (elapsedMillis(start, millisecs()) < shownMillis) {
-    presentFrameWithNote(lines);
-    if (stopRequested()) return Outcome::quit();
+    presentFrame();
+    if (stopRequested()) {
+      outcome = Outcome::quit();
+      break;
+    }
   }
-  return Outcome::goOn();
+  setFrameOverlay(before);
+  return outcome;
 }
 
 Outcome tellUnplayable(const std::string& song, const std::string& why, Telling how) {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/backend.h"
-#include "platform/canvas/console_font.h"
 #include "platform/clock.h"
 #include "platform/frame_pacer.h"
 #include "platform/program_name.h"
@@ -18,7 +17,7 @@ std::string windowFault;  // why the last openWindow got no window
 std::unique_ptr<Canvas> canvas;
 FramePacer pacer;
 bool markPending = false;
-std::function<void(Canvas&)> overlay;
+FrameOverlay overlay;
 std::unique_ptr<Canvas> overlaid;  // the frame with the overlay drawn over it
 
 // A white picture the size of the back buffer, made once per size.
@@ -31,13 +30,13 @@ const Canvas& whiteMark(const Canvas& like) {
   return *white;
 }
 const Canvas& withOverlay(const Canvas& frame) {
-  if (!overlay) return frame;
+  if (!overlay.draw || (overlay.shows && !overlay.shows())) return frame;
   if (!overlaid || overlaid->width() != frame.width() || overlaid->height() != frame.height()) {
     overlaid = std::make_unique<Canvas>(frame.width(), frame.height());
   }
   std::copy_n(frame.pixels(), static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height()),
               overlaid->pixels());
-  overlay(*overlaid);
+  overlay.draw(*overlaid);
   return *overlaid;
 }
 }  // namespace
@@ -72,29 +71,11 @@ void presentFrame() {
   noteStartupMoment("first-frame");
 }
 
-void presentFrameWithNote(const std::vector<std::string>& lines) {
-  constexpr int margin = 8;
-  Backend& b = backend();
-  pacer.waitForSlot(b);
-  Canvas shown = currentCanvas();
-  const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
-  const int top = shown.height() - bandHeight;
-  shown.setScale(1, 1);
-  shown.setRotation(0);
-  shown.setColor(0, 0, 0);
-  shown.fillRect(0, static_cast<float>(top), static_cast<float>(shown.width()), static_cast<float>(bandHeight));
-  shown.setColor(200, 200, 200);
-  for (size_t k = 0; k < lines.size(); ++k) {
-    shown.drawText(lines[k], margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
-  }
-  b.present(shown);
-}
-
 void markNextFrame(bool on) { markPending = on; }
 
 void presentFrameNow() { backend().present(withOverlay(currentCanvas())); }
 
-void setFrameOverlay(std::function<void(Canvas&)> draw) { overlay = std::move(draw); }
+FrameOverlay setFrameOverlay(FrameOverlay drawn) { return std::exchange(overlay, std::move(drawn)); }
 
 void setWindowCaption(const std::string& caption) { backend().setCaption(caption); }
 

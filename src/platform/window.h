@@ -24,15 +24,18 @@ void presentFrame();
 // With on, the next frame presentFrame shows is all white instead of the back buffer, which keeps
 // its picture: a mark that a recording of the screen can find. Off takes back a mark not yet shown.
 void markNextFrame(bool on = true);
-// Shows the back buffer with these lines of text over it, in a dark band along its bottom, paced
-// as presentFrame. The back buffer keeps its picture: the next frame shows no trace of them.
-void presentFrameWithNote(const std::vector<std::string>& lines);
 // Shows the back buffer at once, outside the pacing (for a display that follows key presses).
 void presentFrameNow();
 void hidePointer();
-// Drawn over every frame as it is presented, on a copy of the back buffer: what it draws (a
-// song's name) is seen but leaves no trace in the picture. Null draws nothing.
-void setFrameOverlay(std::function<void(Canvas& frame)> overlay);
+// Drawn over the frames as they are presented, on a copy of the back buffer: what it draws (a
+// song's name, a note) is seen but leaves no trace in the picture. The frame is copied only while
+// `shows` says there is something to draw; an overlay without `draw` draws nothing.
+struct FrameOverlay {
+  std::function<bool()> shows;
+  std::function<void(Canvas& frame)> draw;
+};
+// Draws this overlay over the frames from now on; returns the one drawn before.
+FrameOverlay setFrameOverlay(FrameOverlay overlay);
 // The caption of the window open now (windows opened later take appTitle).
 void setWindowCaption(const std::string& caption);
 // Full screen (the picture scaled to fit, its aspect kept, black around it, no pointer) for the
