@@ -148,7 +148,7 @@ TEST(SongPlaylist, BadSongsAreToldWithTheRealReason) {
   HeadlessRun run(0);
   run->keyDownAt(30000, vkEscape);
   testing::internal::CaptureStderr();
-  run.run([&] { playSongs(songs); });
+  run.run([&] { return playSongs(songs); });
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(playedPaths(run.backend()), std::vector<std::string>{folder / "cut.ogg"});
   const char* reasons[] = {"no MP3 audio in the file", "the header gives no sample rate, channel count or format",
