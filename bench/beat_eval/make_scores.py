@@ -108,6 +108,19 @@ PIECES = [
     Piece("ramp_rock_80_130", "rock", 80, 4, 2, changes=[(4, 130, 28)], seconds=80),
     Piece("ramp_ballad_96_70", "ballad", 96, 4, 2, drums="none", changes=[(4, 70, 16)], seconds=80),
     Piece("ramp_jig_110_80", "jig", 110, 2, 3, drums="none", changes=[(8, 80, 24)], seconds=80),
+    # More changes, abrupt at a bar and by up to twice the tempo, either way, and glides.
+    Piece("change_rock_76_152", "rock", 76, 4, 2, changes=[(11, 152, 0)], seconds=100),
+    Piece("change_rock_100_176", "rock", 100, 4, 2, changes=[(15, 176, 0)], seconds=100),
+    Piece("change_rock_144_100", "rock", 144, 4, 2, changes=[(22, 100, 0)], seconds=70),
+    Piece("change_rock_164_84", "rock", 164, 4, 2, changes=[(24, 84, 0)], seconds=55),
+    Piece("change_jig_76_104", "jig", 76, 2, 3, drums="folk", changes=[(20, 104, 0)], seconds=80),
+    Piece("change_jig_104_72", "jig", 104, 2, 3, drums="none", changes=[(26, 72, 0)], seconds=55),
+    Piece("change_slide_92_120", "jig", 92, 4, 3, drums="full", changes=[(10, 120, 0)], seconds=80),
+    Piece("change_ballad_70_104", "ballad", 70, 4, 2, drums="none", changes=[(9, 104, 0)], seconds=80),
+    Piece("change_shuffle_98_132", "shuffle", 98, 4, 2, swing=True, changes=[(12, 132, 0)], seconds=80),
+    Piece("change_waltz_132_88", "waltz", 132, 3, 2, drums="none", changes=[(22, 88, 0)], seconds=55),
+    Piece("ramp_rock_84_136", "rock", 84, 4, 2, changes=[(4, 136, 20)], seconds=80),
+    Piece("ramp_waltz_128_84", "waltz", 128, 3, 2, changes=[(6, 84, 20)], seconds=55),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
