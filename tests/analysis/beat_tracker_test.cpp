@@ -89,19 +89,31 @@ TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   }
 }
 
-// After an abrupt change of tempo, the beats are the new tempo's from two bars on.
+// After an abrupt change of tempo, the beats are the new tempo's from two bars on, whatever the
+// change's size: also where a tempo nearer the old one fits the new music too (90 to 140 in 3/4,
+// where 70 fits; 132 to 88, where two thirds of the old beat's tempo does).
 TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
-  for (const auto& [from, to] : {std::pair{92.0, 120.0}, std::pair{120.0, 92.0}}) {
-    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-    const double seconds = 60, change = 30;
-    const auto truth = beatsChangingAt(from, to, change, seconds);
-    auto samples = danceTune(truth, 4, 2, seconds);
+  struct Case {
+    double from, to;
+    int beatsPerBar;
+  };
+  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{90, 140, 3}, Case{132, 88, 3}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " in " + std::to_string(c.beatsPerBar));
+    const double seconds = 70, change = 35;
+    const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
+    auto samples = danceTune(truth, c.beatsPerBar, 2, seconds);
     const auto beat = kicks(truth, seconds);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] += beat[i];
     const auto analysis = trackBeats(samples, rate);
-    const double twoBarsOn = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; }) +
-                             8 * 60 / to - 0.035;
+    const double changedAt = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; });
+    const double twoBarsOn = changedAt + 2 * c.beatsPerBar * 60 / c.to - 0.035;
     EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, twoBarsOn).fMeasure, 0.9);
+    // And the old tempo's beats up to the change.
+    std::vector<double> before(truth.begin(), std::find(truth.begin(), truth.end(), changedAt));
+    std::vector<double> detected;
+    for (double b : analysis.beats)
+      if (b < changedAt - 0.035) detected.push_back(b);
+    EXPECT_GE(scoreBeats(detected, before).fMeasure, 0.9);
   }
 }
 
