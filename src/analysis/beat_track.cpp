@@ -12,6 +12,10 @@ constexpr double tightness = 100.0;
 // the beats count as sitting on swung eighths, and how much the swung beat's pattern then adds.
 constexpr double swungEighthsRatio = 2.0;
 constexpr double swingWeight = 0.5;
+// The beats on either side of a beat over which it is judged to sit on swung eighths: four bars
+// of four, long enough that a passing figure does not move the beats, short enough to catch a
+// slip of a few bars.
+constexpr size_t swingStretchBeats = 16;
 // How many times the low bands' onsets halfway between the beats must outweigh those on them
 // before the beats count as sitting on the off-beats.
 constexpr double offBeatBassRatio = 1.5;
@@ -38,18 +42,6 @@ std::vector<double> localScore(std::span<const float> onset) {
   if (deviation > 0)
     for (double& v : smooth) v /= deviation;
   return smooth;
-}
-
-// The mean of the score a fraction of the period after each beat.
-double meanAfter(const std::vector<double>& score, const std::vector<int>& beats,
-                 std::span<const double> periodFrames, double fraction) {
-  double sum = 0;
-  int count = 0;
-  for (int b : beats) {
-    const auto i = b + static_cast<long>(std::lround(fraction * periodFrames[b]));
-    if (i < static_cast<long>(score.size())) sum += score[i], ++count;
-  }
-  return count > 0 ? sum / count : 0.0;
 }
 
 std::vector<int> bestPath(const std::vector<double>& local, std::span<const double> periodFrames) {
@@ -122,18 +114,33 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   // A swung eighth falls late in its beat, two thirds on, never a third on. Onsets a third after
   // the beats and few two thirds after mean the beats sit on the swung eighths: then every frame
   // is also scored by the onsets that would follow it as a swung beat, and the beats are placed
-  // again.
-  const double third = meanAfter(smooth, beats, periodFrames, 1.0 / 3);
-  const double twoThirds = meanAfter(smooth, beats, periodFrames, 2.0 / 3);
-  if (third > swungEighthsRatio * std::max(0.0, twoThirds)) {
-    const auto n = static_cast<long>(smooth.size());
-    auto at = [&](double f) {
-      const auto i = static_cast<long>(std::lround(f));
-      return i < n ? smooth[i] : 0.0;
-    };
+  // again. Judged over the whole song and over each stretch of a few bars, so that beats which
+  // slip onto the swung eighths for a while are put back there too.
+  const auto n = static_cast<long>(smooth.size());
+  auto at = [&](double f) {
+    const auto i = static_cast<long>(std::lround(f));
+    return i < n ? smooth[i] : 0.0;
+  };
+  std::vector<double> third(beats.size()), twoThirds(beats.size());
+  for (size_t i = 0; i < beats.size(); ++i) {
+    third[i] = at(beats[i] + periodFrames[beats[i]] / 3);
+    twoThirds[i] = at(beats[i] + 2 * periodFrames[beats[i]] / 3);
+  }
+  auto swung = [&](size_t from, size_t to) {
+    double a = 0, b = 0;
+    for (size_t i = from; i < to; ++i) a += third[i], b += twoThirds[i];
+    return a > swungEighthsRatio * std::max(0.0, b);
+  };
+  std::vector<char> onSwung(n, swung(0, beats.size()));
+  for (size_t i = 0; i + 1 < beats.size(); ++i) {
+    const size_t from = i >= swingStretchBeats ? i - swingStretchBeats : 0;
+    if (swung(from, std::min(beats.size(), i + swingStretchBeats + 1)))
+      std::fill(onSwung.begin() + beats[i], onSwung.begin() + beats[i + 1], 1);
+  }
+  if (std::find(onSwung.begin(), onSwung.end(), 1) != onSwung.end()) {
     std::vector<double> local(smooth);
     for (long t = 0; t < n; ++t)
-      local[t] += swingWeight * (at(t + 2 * periodFrames[t] / 3) - at(t + periodFrames[t] / 3));
+      if (onSwung[t]) local[t] += swingWeight * (at(t + 2 * periodFrames[t] / 3) - at(t + periodFrames[t] / 3));
     beats = bestPath(local, periodFrames);
   }
 
