@@ -48,13 +48,17 @@ std::vector<int> bestPath(const std::vector<double>& local, std::span<const doub
   const auto n = static_cast<int>(local.size());
   std::vector<double> total(n);
   std::vector<int> previous(n, -1);
+  // The logarithms of the gaps, which every frame asks for again.
+  std::vector<double> logGap;
   for (int t = 0; t < n; ++t) {
     const double period = periodFrames[t];
     const int earliest = std::max(0, t - static_cast<int>(std::lround(2 * period)));
     const int latest = t - static_cast<int>(std::lround(period / 2));
+    while (static_cast<int>(logGap.size()) <= t - earliest) logGap.push_back(std::log(static_cast<double>(logGap.size())));
+    const double logPeriod = std::log(period);
     double best = -std::numeric_limits<double>::infinity();
     for (int s = earliest; s <= latest; ++s) {
-      const double misfit = std::log((t - s) / period);
+      const double misfit = logGap[t - s] - logPeriod;
       const double v = total[s] - tightness * misfit * misfit;
       if (v > best) best = v, previous[t] = s;
     }
