@@ -171,7 +171,7 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
 
 namespace {
 
-double costPerState() { return jumpCostPerOctave * std::log2(fastestBpm / slowestBpm) / (periodStates - 1); }
+double costPerState() { return jumpCostPerOctave * (std::log2(fastestBpm / slowestBpm) / (periodStates - 1)); }
 
 // One window on along the most likely path of periods, where no move costs more than `jumpCost`.
 void stepPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from,
