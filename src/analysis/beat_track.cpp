@@ -12,13 +12,15 @@ constexpr double tightness = 100.0;
 // the beats count as sitting on swung eighths, and how much the swung beat's pattern then adds.
 constexpr double swungEighthsRatio = 2.0;
 constexpr double swingWeight = 0.5;
-// The beats on either side of a beat over which it is judged to sit on swung eighths: four bars
-// of four, long enough that a passing figure does not move the beats, short enough to catch a
+// The beats on either side of a beat over which it is judged to sit on swung eighths or on the
+// off-beats: four bars of four, long enough that a passing figure does not move the beats, short enough to catch a
 // slip of a few bars.
-constexpr size_t swingStretchBeats = 16;
+constexpr size_t stretchBeats = 16;
 // How many times the low bands' onsets halfway between the beats must outweigh those on them
-// before the beats count as sitting on the off-beats.
-constexpr double offBeatBassRatio = 1.5;
+// before the beats count as sitting on the off-beats, and how much the low bands' onsets on a
+// beat against those half a beat on then add to it (chosen on the tune half of the evaluation
+// set: twice as much doubles a few steady pieces' errors near their ends).
+constexpr double offBeatBassRatio = 1.5, offBeatBassWeight = 0.5;
 
 // The envelope, smoothed a little and scaled to unit standard deviation, so that the tightness
 // means the same for quiet and loud music.
@@ -99,6 +101,26 @@ std::vector<int> bestPath(const std::vector<double>& local, std::span<const doub
   return beats;
 }
 
+// Per frame, whether the beats around it (over the whole song, or over the stretch of beats on
+// either side) have more of `a` than `ratio` times `b`, each summed over those beats.
+std::vector<char> stretchesWhere(const std::vector<int>& beats, const std::vector<double>& a,
+                                 const std::vector<double>& b, double ratio, long frames) {
+  auto holds = [&](size_t from, size_t to) {
+    double sumA = 0, sumB = 0;
+    for (size_t i = from; i < to; ++i) sumA += a[i], sumB += b[i];
+    return sumA > ratio * std::max(0.0, sumB);
+  };
+  std::vector<char> result(frames, holds(0, beats.size()));
+  for (size_t i = 0; i + 1 < beats.size(); ++i) {
+    // A whole stretch also at the song's ends, where it cannot be centred.
+    const size_t length = std::min(beats.size(), 2 * stretchBeats + 1);
+    const size_t from = std::min(i >= stretchBeats ? i - stretchBeats : 0, beats.size() - length);
+    if (holds(from, from + length))
+      std::fill(result.begin() + beats[i], result.begin() + beats[i + 1], 1);
+  }
+  return result;
+}
+
 }  // namespace
 
 // The low bands' onsets within a frame of each beat, summed over the beats.
@@ -117,34 +139,35 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   if (beats.empty()) return beats;
   // A swung eighth falls late in its beat, two thirds on, never a third on. Onsets a third after
   // the beats and few two thirds after mean the beats sit on the swung eighths: then every frame
-  // is also scored by the onsets that would follow it as a swung beat, and the beats are placed
-  // again. Judged over the whole song and over each stretch of a few bars, so that beats which
-  // slip onto the swung eighths for a while are put back there too.
+  // is also scored by the onsets that would follow it as a swung beat. And the kick drum and the
+  // bass mostly play on the beat: where they play far more halfway between the beats than on
+  // them, every frame is also scored by the low bands' onsets on it against those half a beat
+  // on. Each is judged over the whole song and over each stretch of a few bars, so that beats
+  // which slip onto the swung eighths or the off-beats for a while are put back; then the beats
+  // are placed again.
   const auto n = static_cast<long>(smooth.size());
-  auto at = [&](double f) {
+  const auto low = localScore(lowOnset);
+  auto at = [n](const std::vector<double>& score, double f) {
     const auto i = static_cast<long>(std::lround(f));
-    return i < n ? smooth[i] : 0.0;
+    return i < n ? score[i] : 0.0;
   };
-  std::vector<double> third(beats.size()), twoThirds(beats.size());
-  for (size_t i = 0; i < beats.size(); ++i) {
-    third[i] = at(beats[i] + periodFrames[beats[i]] / 3);
-    twoThirds[i] = at(beats[i] + 2 * periodFrames[beats[i]] / 3);
+  std::vector<double> third, twoThirds, onBeat, halfBeat;
+  for (int b : beats) {
+    third.push_back(at(smooth, b + periodFrames[b] / 3));
+    twoThirds.push_back(at(smooth, b + 2 * periodFrames[b] / 3));
+    onBeat.push_back(lowOnsetsAt(lowOnset, {b}));
+    halfBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
   }
-  auto swung = [&](size_t from, size_t to) {
-    double a = 0, b = 0;
-    for (size_t i = from; i < to; ++i) a += third[i], b += twoThirds[i];
-    return a > swungEighthsRatio * std::max(0.0, b);
-  };
-  std::vector<char> onSwung(n, swung(0, beats.size()));
-  for (size_t i = 0; i + 1 < beats.size(); ++i) {
-    const size_t from = i >= swingStretchBeats ? i - swingStretchBeats : 0;
-    if (swung(from, std::min(beats.size(), i + swingStretchBeats + 1)))
-      std::fill(onSwung.begin() + beats[i], onSwung.begin() + beats[i + 1], 1);
-  }
-  if (std::find(onSwung.begin(), onSwung.end(), 1) != onSwung.end()) {
+  const std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
+  const auto anyOf = [](const std::vector<char>& v) { return std::find(v.begin(), v.end(), 1) != v.end(); };
+  if (anyOf(onSwung) || anyOf(offBeat)) {
     std::vector<double> local(smooth);
-    for (long t = 0; t < n; ++t)
-      if (onSwung[t]) local[t] += swingWeight * (at(t + 2 * periodFrames[t] / 3) - at(t + periodFrames[t] / 3));
+    for (long t = 0; t < n; ++t) {
+      const double p = periodFrames[t];
+      if (onSwung[t]) local[t] += swingWeight * (at(smooth, t + 2 * p / 3) - at(smooth, t + p / 3));
+      if (offBeat[t]) local[t] += offBeatBassWeight * (at(low, t) - at(low, t + p / 2));
+    }
     beats = bestPath(local, periodFrames);
   }
 

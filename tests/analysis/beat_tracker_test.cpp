@@ -48,16 +48,18 @@ TEST(BeatTracker, FindsTheBeatsOfClickTracks) {
 
 // Louder notes between the beats must not draw the beats onto them: a swung eighth two thirds
 // of the way to the next beat, and off-beat chords halfway over a kick drum on the beat; also
-// where the swung eighths grow louder only halfway through, after half a minute on the beat.
+// where they grow louder only halfway through, after half a minute of being softer than the beat.
 TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
   struct Case {
     const char* name;
     double between;  // where the louder notes fall, in beats after each beat
     bool kickOnTheBeat;
-    double louderFrom;  // seconds
+    float loudness;     // of the notes between, against the beats'
+    double louderFrom;  // seconds; before, the notes between are half as loud as the beats
   };
-  for (const Case& c : {Case{"swung eighths", 2.0 / 3, false, 0}, Case{"off-beats over a kick", 0.5, true, 0},
-                        Case{"swung eighths louder from halfway", 2.0 / 3, false, 30}}) {
+  for (const Case& c : {Case{"swung eighths", 2.0 / 3, false, 1.5, 0}, Case{"off-beats over a kick", 0.5, true, 1, 0},
+                        Case{"swung eighths louder from halfway", 2.0 / 3, false, 1.5, 30},
+                        Case{"off-beats over a kick louder from halfway", 0.5, true, 2.5, 30}}) {
     for (double bpm : {100.0, 140.0}) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(bpm));
       const double seconds = 60;
@@ -66,8 +68,7 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
       for (double beat : truth) between.push_back(beat + c.between * 60.0 / bpm);
       auto samples = c.kickOnTheBeat ? kicks(truth, seconds) : clickTrack(truth, seconds);
       const auto louder = clickTrack(between, seconds);
-      for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] += (c.kickOnTheBeat ? 1.0f : i < c.louderFrom * rate ? 0.5f : 1.5f) * louder[i];
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] += (i < c.louderFrom * rate ? 0.5f : c.loudness) * louder[i];
       EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
     }
   }
