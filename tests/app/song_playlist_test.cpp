@@ -134,6 +134,31 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
   }
 }
 
+// The window's font has ASCII only: a name beyond it is spelt as the font can draw it, so the note
+// about a file named with umlauts and dashes reads as if it had been named in ASCII.
+TEST(SongPlaylist, TheNoteSpellsANameBeyondAsciiInTheWindowsFont) {
+  ScratchFolder folder;
+  placeSong("good.ogg");
+  writeFile("good.script", block(1, {{0, 100, 0, 0}}));
+  const auto noteOf = [&](const std::string& name) {
+    writeFile(name, {'n', 'o', 't', 'e', 's'});
+    HeadlessRun run(0);
+    testing::internal::CaptureStderr();
+    run.run([&] { return playSongs({folder / name, folder / "good.ogg"}); });
+    testing::internal::GetCapturedStderr();
+    // The first frame with the note's band along the bottom.
+    for (const auto& frame : run->frames()) {
+      if (frame.picture.at(0, 639) == 0xFF000000u && frame.picture.at(0, 639 - 40) == 0xFF000000u) {
+        return std::vector<uint32_t>(frame.picture.pixels.end() - 640 * 48, frame.picture.pixels.end());
+      }
+    }
+    return std::vector<uint32_t>{};
+  };
+  const std::vector<uint32_t> spelt = noteOf("\u00c4rger \u2013 gr\u00fc\u00dfe.ogg");
+  ASSERT_FALSE(spelt.empty());
+  EXPECT_EQ(spelt, noteOf("Aerger - gruesse.ogg"));
+}
+
 // What a probe with bad songs found: the line on the terminal gives the real reason, and an Ogg
 // Vorbis song cut short plays up to the cut.
 TEST(SongPlaylist, BadSongsAreToldWithTheRealReason) {
