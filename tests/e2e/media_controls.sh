@@ -19,7 +19,7 @@ for name in One Two; do
     e2e_fail "oggenc cannot make a song"
   rm "$music/$name.wav"
   # Beats of half a second over the whole song, so no analysis is needed.
-  { printf '\x28\x00\x00\x00'; for k in $(seq 40); do printf '\x00\xf4\x01\x00\x00\x01\x02'; done; } >"$music/$name.script"
+  e2e_beat_script $(for _ in $(seq 40); do echo 500; done) >"$music/$name.script"
 done
 
 pc() { playerctl --player=kalvora "$@" 2>/dev/null; }
