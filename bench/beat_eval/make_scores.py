@@ -121,6 +121,11 @@ PIECES = [
     Piece("change_waltz_132_88", "waltz", 132, 3, 2, drums="none", changes=[(22, 88, 0)], seconds=55),
     Piece("ramp_rock_84_136", "rock", 84, 4, 2, changes=[(4, 136, 20)], seconds=80),
     Piece("ramp_waltz_128_84", "waltz", 128, 3, 2, changes=[(6, 84, 20)], seconds=55),
+    Piece("ramp_ballad_98_72", "ballad", 98, 4, 2, drums="none", changes=[(4, 72, 16)], seconds=80),
+    Piece("ramp_ballad_72_98", "ballad", 72, 4, 2, drums="none", changes=[(4, 98, 14)], seconds=80),
+    Piece("ramp_waltz_84_120", "waltz", 84, 3, 2, drums="none", changes=[(4, 120, 20)], seconds=70),
+    Piece("ramp_jig_78_104", "jig", 78, 2, 3, drums="folk", changes=[(6, 104, 24)], seconds=70),
+    Piece("ramp_rock_132_86", "rock", 132, 4, 2, drums="none", changes=[(6, 86, 20)], seconds=70),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]

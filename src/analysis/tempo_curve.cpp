@@ -14,12 +14,16 @@ constexpr int periodStates = 120;
 // Where the music allows two levels, the one nearer this tempo is the beat. Listeners' taps centre
 // near 120 BPM; 140 keeps lively songs (160 to 200 BPM) from being heard at half speed.
 constexpr double preferredBpm = 140.0, preferenceOctaves = 1.0;
-// A change of tempo costs this much per octave between two windows, so that the tempo drifts and
-// glides rather than wanders; but over the whole song a jump to a new section's tempo costs the
-// same whatever its size (about fifteen windows of a typical lead), so that a piece going from 90
-// to 140 BPM follows it to 140 rather than to the nearer 70 that also fits, and a section short of
+// Live mode: a change of tempo costs this much per octave between two windows, so that the tempo
+// drifts and glides rather than wanders.
+constexpr double jumpCostPerOctave = 40.0;
+// The whole song: between two windows (a second apart) the tempo drifts by about this much (the
+// standard deviation of the log ratio; a glide from 98 to 72 BPM over forty seconds moves 0.8 %
+// a window), and a jump to a new section's tempo costs the same whatever its size (about fifteen
+// windows of a typical lead), so that a piece going from 90 to 140 BPM follows it to 140 rather
+// than to the nearer 70 that also fits, a glide is never taken for a jump, and a section short of
 // that evidence is never followed.
-constexpr double jumpCostPerOctave = 40.0, sectionJumpCost = 6.0;
+constexpr double driftPerWindow = 0.017, sectionJumpCost = 6.0;
 // How much the half beat counts next to the comb of whole beats: a true beat is usually split in
 // two by the notes between, a dotted one (three eighths) is not.
 constexpr double halfBeatWeight = 0.5;
@@ -171,19 +175,39 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
 
 namespace {
 
-double costPerState() { return jumpCostPerOctave * (std::log2(fastestBpm / slowestBpm) / (periodStates - 1)); }
+// What a move by each number of the grid's steps costs, from 0 on.
+using MoveCosts = std::array<double, periodStates>;
 
-// One window on along the most likely path of periods, where no move costs more than `jumpCost`.
+MoveCosts liveMoveCosts() {
+  const double octavesPerState = std::log2(fastestBpm / slowestBpm) / (periodStates - 1);
+  const double costPerState = jumpCostPerOctave * octavesPerState;
+  MoveCosts costs{};
+  for (int d = 0; d < periodStates; ++d) costs[d] = costPerState * d;
+  return costs;
+}
+
+MoveCosts songMoveCosts() {
+  const double logStep = std::log(fastestBpm / slowestBpm) / (periodStates - 1);
+  MoveCosts costs{};
+  for (int d = 0; d < periodStates; ++d) {
+    const double drifts = d * logStep / driftPerWindow;
+    costs[d] = std::min(0.5 * drifts * drifts, sectionJumpCost);
+  }
+  return costs;
+}
+
+const MoveCosts liveCosts = liveMoveCosts(), songCosts = songMoveCosts();
+
+// One window on along the most likely path of periods, a move costing `costs` by its size.
 void stepPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from,
-              double jumpCost) {
-  const double perState = costPerState();
+              const MoveCosts& costs) {
   const auto states = static_cast<int>(score.size());
   std::vector<double> next(score.size());
   for (int s = 0; s < states; ++s) {
     double best = -std::numeric_limits<double>::infinity();
     int arg = s;
     for (int r = 0; r < states; ++r) {
-      const double v = score[r] - std::min(perState * std::abs(r - s), jumpCost);
+      const double v = score[r] - costs[std::abs(r - s)];
       if (v > best) best = v, arg = r;
     }
     next[s] = best + logSalience[s];
@@ -197,7 +221,7 @@ void stepPath(std::vector<double>& score, std::span<const double> logSalience, s
 // Live mode has no later windows to take back a jump it follows, so every move keeps costing by
 // its size there.
 void stepTempoPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from) {
-  stepPath(score, logSalience, from, std::numeric_limits<double>::infinity());
+  stepPath(score, logSalience, from, liveCosts);
 }
 
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
@@ -233,7 +257,7 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   const size_t n = centres.size();
   std::vector<double> score = logSalience[0];
   std::vector<std::vector<int>> from(n, std::vector<int>(periodStates, 0));
-  for (size_t w = 1; w < n; ++w) stepPath(score, logSalience[w], from[w], sectionJumpCost);
+  for (size_t w = 1; w < n; ++w) stepPath(score, logSalience[w], from[w], songCosts);
   std::vector<int> path(n);
   path[n - 1] = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
   for (size_t w = n - 1; w > 0; --w) path[w - 1] = from[w][path[w]];
@@ -241,7 +265,7 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   for (size_t w = 0; w < n; ++w) pathPeriods[w] = periods[path[w]];
   // A move that cost the jump's price is a jump; between the windows' centres, the new section starts.
   for (size_t w = 1; w < n; ++w)
-    if (costPerState() * std::abs(path[w] - path[w - 1]) > sectionJumpCost)
+    if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost)
       curve.jumpFrames.push_back((centres[w - 1] + centres[w]) / 2);
   const std::vector<double> factors = levelFactors(acfs, pathPeriods);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] *= factors[w];
