@@ -13,8 +13,8 @@ constexpr double tightness = 100.0;
 constexpr double swungEighthsRatio = 2.0;
 constexpr double swingWeight = 0.5;
 // The beats on either side of a beat over which it is judged to sit on swung eighths or on the
-// off-beats: four bars of four, long enough that a passing figure does not move the beats, short enough to catch a
-// slip of a few bars.
+// off-beats: four bars of four, long enough that a passing figure does not move the beats, short
+// enough to catch a slip of a few bars.
 constexpr size_t stretchBeats = 16;
 // How many times the low bands' onsets halfway between the beats must outweigh those on them
 // before the beats count as sitting on the off-beats, and how much the low bands' onsets on a
