@@ -250,8 +250,11 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
     if (end == frames) break;
   }
   std::vector<double> sorted = clarities;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  curve.clarity = sorted[sorted.size() / 2];
+  // The upper quartile: a glide or reverb blurs the repetition of most windows, noise never
+  // repeats in any.
+  const size_t upperQuartile = sorted.size() * 3 / 4;
+  std::nth_element(sorted.begin(), sorted.begin() + upperQuartile, sorted.end());
+  curve.clarity = sorted[upperQuartile];
 
   // Viterbi over the windows.
   const size_t n = centres.size();

@@ -14,8 +14,9 @@
 struct TempoCurve {
   // The beat period in onset frames, one value for every frame of the envelope.
   std::vector<double> periodFrames;
-  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the median over the
-  // windows of the best self-similarity the envelope reaches at some beat period.
+  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the upper quartile
+  // over the windows of the best self-similarity the envelope reaches at some beat period, so
+  // that a song whose beat is clear for a quarter of it counts as having one.
   double clarity = 0;
   // The frames where the tempo jumps rather than drifts (a new section at a new tempo), ascending:
   // the song's stretches between them each keep a beat level of their own.
