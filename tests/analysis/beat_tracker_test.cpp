@@ -172,6 +172,22 @@ TEST(BeatTracker, GivesASteadyGridWhereThereIsNoBeat) {
   }
 }
 
+// A beat that is clear for only a part of the song, after a long stretch without one (noise, as
+// of wind or a crowd), is still tracked there, rather than the song being taken for beatless.
+TEST(BeatTracker, TracksABeatThatComesOnlyLate) {
+  std::mt19937 generator(5);
+  std::normal_distribution<float> gauss(0.0f, 0.1f);
+  const double seconds = 60, beatFrom = 40;
+  std::vector<double> truth;
+  for (double t : rampBeats(120, 120, seconds))
+    if (t >= beatFrom) truth.push_back(t);
+  auto samples = clickTrack(truth, seconds);
+  for (size_t i = 0; i < beatFrom * rate; ++i) samples[i] += gauss(generator);
+  const auto analysis = trackBeats(samples, rate);
+  EXPECT_FALSE(analysis.steadyFallback);
+  EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, beatFrom + 4).fMeasure, 0.9);
+}
+
 TEST(BeatTracker, MakesNothingOfNoSamples) {
   const auto analysis = trackBeats({}, rate);
   EXPECT_TRUE(analysis.beats.empty());
