@@ -147,9 +147,9 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   // are placed again.
   const auto n = static_cast<long>(smooth.size());
   const auto low = localScore(lowOnset);
-  auto at = [n](const std::vector<double>& score, double f) {
+  auto at = [](const std::vector<double>& score, double f) {
     const auto i = static_cast<long>(std::lround(f));
-    return i < n ? score[i] : 0.0;
+    return i < static_cast<long>(score.size()) ? score[i] : 0.0;
   };
   std::vector<double> third, twoThirds, onBeat, halfBeat;
   for (int b : beats) {
