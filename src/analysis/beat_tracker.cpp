@@ -59,7 +59,13 @@ BeatAnalysis BeatTracker::finish() {
   if (curve.clarity >= leastClarity) {
     const std::vector<float> low = onset.lowStrength();
     frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
-    if (const double factor = octaveFactor(result.onsetStrength, low, frames, result.onsetHop); factor != 1) {
+    // The octave is judged again at the new level, so that beats placed two octaves off (a jig's
+    // sixteenths) come down in two steps; a step never goes back.
+    double last = 1;
+    for (int step = 0; step < 2; ++step) {
+      const double factor = octaveFactor(result.onsetStrength, low, frames, result.onsetHop);
+      if (factor == 1 || factor * last == 1) break;
+      last = factor;
       for (double& period : curve.periodFrames) period *= factor;
       frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
     }

@@ -13,8 +13,10 @@
 struct TempoCurve {
   // The beat period in onset frames, one value for every frame of the envelope.
   std::vector<double> periodFrames;
-  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the median over the
-  // windows of the best self-similarity the envelope reaches at some beat period.
+  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome) in any one window: the
+  // median over the windows of the best self-similarity the envelope reaches at some beat period;
+  // or, where the whole song repeats more clearly for its length than that, the whole song's
+  // (which grows beyond 1 for a long, steady song).
   double clarity = 0;
 };
 

@@ -89,6 +89,29 @@ TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   }
 }
 
+// A slow ballad under louder notes at random times (a busy texture): no window of a few seconds
+// tells its beat from noise, but the whole song keeps it. The beat is found, at the written level
+// or twice it, rather than guessed.
+TEST(BeatTracker, FindsABeatThatOnlyTheWholeSongShows) {
+  const double seconds = 70, bpm = 72;
+  const auto truth = rampBeats(bpm, bpm, seconds);
+  std::mt19937 generator(3);
+  std::exponential_distribution<double> gap(20.0);  // a louder note every 50 ms on average
+  std::vector<double> loose;
+  for (double t = gap(generator); t < seconds; t += gap(generator)) loose.push_back(t);
+  auto samples = balladTune(truth, seconds);
+  const auto noise = clickTrack(loose, seconds);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] += 1.5f * noise[i];
+  std::vector<double> twice;
+  for (size_t i = 0; i < truth.size(); ++i) {
+    twice.push_back(truth[i]);
+    if (i + 1 < truth.size()) twice.push_back((truth[i] + truth[i + 1]) / 2);
+  }
+  const auto analysis = trackBeats(samples, rate);
+  EXPECT_FALSE(analysis.steadyFallback);
+  EXPECT_GE(std::max(scoreBeats(analysis.beats, truth).fMeasure, scoreBeats(analysis.beats, twice).fMeasure), 0.9);
+}
+
 // After an abrupt change of tempo, the beats are the new tempo's from two bars on.
 TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
   for (const auto& [from, to] : {std::pair{92.0, 120.0}, std::pair{120.0, 92.0}}) {
