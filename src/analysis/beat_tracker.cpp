@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/beat_octave.h"
+#include "analysis/beat_phase.h"
 #include "analysis/beat_track.h"
 #include "analysis/onset_envelope.h"
 #include "analysis/tempo_curve.h"
@@ -69,6 +70,7 @@ BeatAnalysis BeatTracker::finish() {
       for (double& period : curve.periodFrames) period *= factor;
       frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
     }
+    frames = beatsOnTheBarsChanges(onset.soundChange(), low, std::move(frames));
   }
   // A frame's onset is strongest when the sound has filled about half of it.
   const double frameLag = 0.5 * onset.frameSamples() / onset.sampleRate();

@@ -89,6 +89,17 @@ TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   }
 }
 
+// Syncopated music whose notes fall more between the beats than on them (3 + 2 + 3 eighths a bar)
+// is still tracked on the beat, where its chord changes once a bar, not on the off-beats.
+TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
+  for (double bpm : {120.0, 140.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    EXPECT_GE(scoreBeats(trackBeats(syncopatedTune(truth, seconds), rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
 // A slow ballad under louder notes at random times (a busy texture): no window of a few seconds
 // tells its beat from noise, but the whole song keeps it. The beat is found, at the written level
 // or twice it, rather than guessed.
