@@ -108,6 +108,16 @@ PIECES = [
     Piece("ramp_rock_80_130", "rock", 80, 4, 2, changes=[(4, 130, 28)], seconds=80),
     Piece("ramp_ballad_96_70", "ballad", 96, 4, 2, drums="none", changes=[(4, 70, 16)], seconds=80),
     Piece("ramp_jig_110_80", "jig", 110, 2, 3, drums="none", changes=[(8, 80, 24)], seconds=80),
+    # Slow and drumless music, where the beat's level and phase rest on the notes alone.
+    Piece("ballad_52_piano", "ballad", 52, 4, 2, drums="none"),
+    Piece("ballad_58_piano", "ballad", 58, 4, 2, drums="none"),
+    Piece("ballad_64_piano", "ballad", 64, 4, 2, drums="none", humanise_ms=18),
+    Piece("ballad_92_piano", "ballad", 92, 4, 2, drums="none"),
+    Piece("ballad60_12_8_piano", "ballad", 60, 4, 3, drums="none"),
+    Piece("waltz_60_piano", "waltz", 60, 3, 2, drums="none"),
+    Piece("jig_60", "jig", 60, 2, 3, drums="none"),
+    Piece("folk_76_drumless", "rock", 76, 4, 2, drums="none"),
+    Piece("rock_102_drumless", "rock", 102, 4, 2, drums="none"),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
