@@ -126,6 +126,16 @@ PIECES = [
     Piece("ramp_waltz_84_120", "waltz", 84, 3, 2, drums="none", changes=[(4, 120, 20)], seconds=70),
     Piece("ramp_jig_78_104", "jig", 78, 2, 3, drums="folk", changes=[(6, 104, 24)], seconds=70),
     Piece("ramp_rock_132_86", "rock", 132, 4, 2, drums="none", changes=[(6, 86, 20)], seconds=70),
+    # Slow and drumless music, where the beat's level and phase rest on the notes alone.
+    Piece("ballad_52_piano", "ballad", 52, 4, 2, drums="none"),
+    Piece("ballad_58_piano", "ballad", 58, 4, 2, drums="none"),
+    Piece("ballad_64_piano", "ballad", 64, 4, 2, drums="none", humanise_ms=18),
+    Piece("ballad_92_piano", "ballad", 92, 4, 2, drums="none"),
+    Piece("ballad60_12_8_piano", "ballad", 60, 4, 3, drums="none"),
+    Piece("waltz_60_piano", "waltz", 60, 3, 2, drums="none"),
+    Piece("jig_60", "jig", 60, 2, 3, drums="none"),
+    Piece("folk_76_drumless", "rock", 76, 4, 2, drums="none"),
+    Piece("rock_102_drumless", "rock", 102, 4, 2, drums="none"),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]

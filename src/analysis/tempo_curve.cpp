@@ -102,6 +102,24 @@ std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, s
   return result;
 }
 
+// How clearly the song repeats at some beat period as a whole, in the units of one window's
+// clarity: the best peak of the windows' mean autocorrelation. Noise's peaks fall as the square
+// root of the time they are measured over, a steady beat's do not, so the peak counts as much as a
+// window's peak that is as far above noise: a quiet piano that no window alone tells from noise
+// still has a beat when it keeps it for a minute.
+double songClarity(const std::vector<std::vector<double>>& acfs, std::span<const double> periods, double seconds) {
+  size_t lags = 0;
+  for (const auto& acf : acfs) lags = std::max(lags, acf.size());
+  std::vector<double> mean(lags, 0.0);
+  for (const auto& acf : acfs)
+    for (size_t i = 0; i < acf.size(); ++i) mean[i] += acf[i];
+  for (double& v : mean) v /= acfs.size();
+  double best = 0;
+  for (double period : periods)
+    if (period + 1 < mean.size()) best = std::max(best, peakNear(mean, period));
+  return best * std::sqrt(std::max(1.0, seconds / windowSeconds));
+}
+
 }  // namespace
 
 double levelEvidence(std::span<const double> acf, double period) {
@@ -251,10 +269,10 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   }
   std::vector<double> sorted = clarities;
   // The upper quartile: a glide or reverb blurs the repetition of most windows, noise never
-  // repeats in any.
+  // repeats in any. Where the whole song repeats more clearly for its length, its clarity counts.
   const size_t upperQuartile = sorted.size() * 3 / 4;
   std::nth_element(sorted.begin(), sorted.begin() + upperQuartile, sorted.end());
-  curve.clarity = sorted[upperQuartile];
+  curve.clarity = std::max(sorted[upperQuartile], songClarity(acfs, periods, frames / framesPerSecond));
 
   // Viterbi over the windows.
   const size_t n = centres.size();

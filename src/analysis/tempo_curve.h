@@ -16,7 +16,9 @@ struct TempoCurve {
   std::vector<double> periodFrames;
   // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the upper quartile
   // over the windows of the best self-similarity the envelope reaches at some beat period, so
-  // that a song whose beat is clear for a quarter of it counts as having one.
+  // that a song whose beat is clear for a quarter of it counts as having one; or, where the whole
+  // song repeats more clearly for its length than that, the whole song's (which grows beyond 1 for
+  // a long, steady song).
   double clarity = 0;
   // The frames where the tempo jumps rather than drifts (a new section at a new tempo), ascending:
   // the song's stretches between them each keep a beat level of their own.

@@ -94,6 +94,40 @@ TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   }
 }
 
+// Syncopated music whose notes fall more between the beats than on them (3 + 2 + 3 eighths a bar)
+// is still tracked on the beat, where its chord changes once a bar, not on the off-beats.
+TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
+  for (double bpm : {120.0, 140.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    EXPECT_GE(scoreBeats(trackBeats(syncopatedTune(truth, seconds), rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
+// A slow ballad under louder notes at random times (a busy texture): no window of a few seconds
+// tells its beat from noise, but the whole song keeps it. The beat is found, at the written level
+// or twice it, rather than guessed.
+TEST(BeatTracker, FindsABeatThatOnlyTheWholeSongShows) {
+  const double seconds = 70, bpm = 72;
+  const auto truth = rampBeats(bpm, bpm, seconds);
+  std::mt19937 generator(3);
+  std::exponential_distribution<double> gap(20.0);  // a louder note every 50 ms on average
+  std::vector<double> loose;
+  for (double t = gap(generator); t < seconds; t += gap(generator)) loose.push_back(t);
+  auto samples = balladTune(truth, seconds);
+  const auto noise = clickTrack(loose, seconds);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] += 1.5f * noise[i];
+  std::vector<double> twice;
+  for (size_t i = 0; i < truth.size(); ++i) {
+    twice.push_back(truth[i]);
+    if (i + 1 < truth.size()) twice.push_back((truth[i] + truth[i + 1]) / 2);
+  }
+  const auto analysis = trackBeats(samples, rate);
+  EXPECT_FALSE(analysis.steadyFallback);
+  EXPECT_GE(std::max(scoreBeats(analysis.beats, truth).fMeasure, scoreBeats(analysis.beats, twice).fMeasure), 0.9);
+}
+
 // After an abrupt change of tempo, the beats are the new tempo's from two bars on, whatever the
 // change's size: also where a tempo nearer the old one fits the new music too (90 to 140 in 3/4,
 // where 70 fits; 132 to 88, where two thirds of the old beat's tempo does).
