@@ -25,10 +25,20 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// The lines in a dark band along the bottom of the frame; a name beyond ASCII spelt as the font can
-// draw it (the font has ASCII only, and would leave out the rest).
+// A line as the font draws it (ASCII only: a name beyond it is spelt out, not left out), in at most
+// `columns` characters: a longer one keeps its start and its end, where a path has the file's name,
+// with "..." between.
+std::string fitted(const std::string& line, size_t columns) {
+  const std::string text = inWindowFont(line);
+  if (text.size() <= columns) return text;
+  const size_t kept = columns - 3, start = kept / 3;
+  return text.substr(0, start) + "..." + text.substr(text.size() - (kept - start));
+}
+
+// The lines in a dark band along the bottom of the frame.
 void drawNote(Canvas& frame, const std::vector<std::string>& lines) {
   constexpr int margin = 8;
+  const size_t columns = static_cast<size_t>((frame.width() - 2 * margin) / glyphWidth);
   const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
   const int top = frame.height() - bandHeight;
   frame.setScale(1, 1);
@@ -37,7 +47,7 @@ void drawNote(Canvas& frame, const std::vector<std::string>& lines) {
   frame.fillRect(0, static_cast<float>(top), static_cast<float>(frame.width()), static_cast<float>(bandHeight));
   frame.setColor(200, 200, 200);
   for (size_t k = 0; k < lines.size(); ++k) {
-    frame.drawText(inWindowFont(lines[k]), margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
+    frame.drawText(fitted(lines[k], columns), margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
   }
 }
 }  // namespace

@@ -134,9 +134,10 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
   }
 }
 
-// The window's font has ASCII only: a name beyond it is spelt as the font can draw it, so the note
-// about a file named with umlauts and dashes reads as if it had been named in ASCII.
-TEST(SongPlaylist, TheNoteSpellsANameBeyondAsciiInTheWindowsFont) {
+// The note names the file as the window's font can draw it: a name beyond ASCII spelt out, so that
+// it reads as if it had been named in ASCII, and a path too long for the window cut in its middle,
+// so that the file's own name at its end still shows.
+TEST(SongPlaylist, TheNoteNamesTheFileInTheWindowsFont) {
   ScratchFolder folder;
   placeSong("good.ogg");
   writeFile("good.script", block(1, {{0, 100, 0, 0}}));
@@ -157,6 +158,8 @@ TEST(SongPlaylist, TheNoteSpellsANameBeyondAsciiInTheWindowsFont) {
   const std::vector<uint32_t> spelt = noteOf("\u00c4rger \u2013 gr\u00fc\u00dfe.ogg");
   ASSERT_FALSE(spelt.empty());
   EXPECT_EQ(spelt, noteOf("Aerger - gruesse.ogg"));
+  const std::string longName(70, 'a');
+  EXPECT_FALSE(noteOf(longName + "1.ogg") == noteOf(longName + "2.ogg")) << "the end of a long name does not show";
 }
 
 // What a probe with bad songs found: the line on the terminal gives the real reason, and an Ogg
