@@ -56,24 +56,31 @@ void setVideoOptions(const char* name, int fps, int crf, AVDictionary** options)
     // The fastest preset with arithmetic coding and fixed B-frames back: about the preset's
     // speed at half its file size, since most of a frame is what the veil left of the last one.
     // Weighted prediction follows the veil's fading of that frame, 8x8 transforms keep the
-    // brushes' smooth areas and the deblocking filter their edges; adaptive quantisation and
-    // the macroblock tree over a third of a second spend the bits where the picture stays.
-    // Together a sixth fewer bits at a better likeness for about a tenth more of the encoder's
-    // time (bench/export_quality.sh).
+    // brushes' smooth areas and a gentle deblocking filter their edges; adaptive quantisation and
+    // the macroblock tree over a third of a second spend the bits where the picture stays. Two
+    // references, finer chroma (a third of the likeness over all three planes, for a third of the
+    // samples, and cheap to code) and a steadier rate (qcomp 0.5) give about a tenth fewer bits at
+    // the same likeness for the same time (bench/export_quality.sh).
     av_dict_set(options, "preset", "ultrafast", 0);
     av_dict_set(options, "x264-params",
-                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=1:"
-                "aq-mode=1:mbtree=1:rc-lookahead=20",
+                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=-1,-1:"
+                "aq-mode=1:mbtree=1:rc-lookahead=20:ref=2:chroma-qp-offset=-6:qcomp=0.5",
                 0);
+    // More frame threads wait on each other's rows for longer than they save at this size,
+    // where drawing the pictures takes about as long as encoding them on four.
+    av_dict_set(options, "threads", "4", 0);
+    // A key frame every 10 s: the pictures change little between them, and players seek fast
+    // enough at this size.
+    av_dict_set(options, "g", std::to_string(fps * 10).c_str(), 0);
   } else {
     av_dict_set(options, "deadline", "realtime", 0);
     av_dict_set(options, "cpu-used", "8", 0);
     av_dict_set(options, "row-mt", "1", 0);
     av_dict_set(options, "b", "0", 0);
     av_dict_set(options, "threads", threads.c_str(), 0);
+    av_dict_set(options, "g", std::to_string(fps * 4).c_str(), 0);
   }
   av_dict_set(options, "crf", std::to_string(crf).c_str(), 0);
-  av_dict_set(options, "g", std::to_string(fps * 4).c_str(), 0);
 }
 
 }  // namespace
