@@ -50,8 +50,9 @@ int sampleRateFor(const AVCodec* codec, int wanted) {
 
 // The codec's settings: quick presets, since the pictures are simple and the export should run
 // well ahead of real time; the rate factor as asked.
-void setVideoOptions(const char* name, int fps, int crf, AVDictionary** options) {
-  const std::string threads = std::to_string(std::max(2u, std::thread::hardware_concurrency()));
+void setVideoOptions(const char* name, int fps, int crf, int size, AVDictionary** options) {
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::string threads = std::to_string(cores);
   if (std::string(name) == "libx264") {
     // The fastest preset with arithmetic coding and fixed B-frames back: about the preset's
     // speed at half its file size, since most of a frame is what the veil left of the last one.
@@ -60,17 +61,23 @@ void setVideoOptions(const char* name, int fps, int crf, AVDictionary** options)
     // the macroblock tree over a third of a second spend the bits where the picture stays. Two
     // references, finer chroma (a third of the likeness over all three planes, for a third of the
     // samples, and cheap to code) and a steadier rate (qcomp 0.5) give about a tenth fewer bits at
-    // the same likeness for the same time (bench/export_quality.sh).
+    // the same likeness for the same time. Quarter-pixel motion refined on the transformed
+    // difference (subme 2, which also decides the blocks' modes that way) gives another sixth
+    // fewer for a quarter more of the encoder's time; 4x4 intra blocks in moving frames gave
+    // little for theirs (bench/export_quality.sh).
     av_dict_set(options, "preset", "ultrafast", 0);
     av_dict_set(options, "x264-params",
-                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=-1,-1:"
-                "aq-mode=1:mbtree=1:rc-lookahead=20:ref=2:chroma-qp-offset=-6:qcomp=0.5",
+                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8:deblock=-1,-1:aq-mode=1:"
+                "mbtree=1:rc-lookahead=20:ref=2:chroma-qp-offset=-6:qcomp=0.5:subme=2",
                 0);
-    // More frame threads wait on each other's rows for longer than they save at this size,
-    // where drawing the pictures takes about as long as encoding them on four.
-    av_dict_set(options, "threads", "4", 0);
+    // More frame threads wait on each other's rows for longer than they save: at 640 x 640
+    // three encode about as fast as the pictures are drawn. Larger pictures get more, up to one
+    // a core.
+    const long pixels = static_cast<long>(size) * size;
+    const long frameThreads = std::min<long>(cores, std::max(3L, pixels / (640 * 640 / 3)));
+    av_dict_set(options, "threads", std::to_string(frameThreads).c_str(), 0);
     // A key frame every 10 s: the pictures change little between them, and players seek fast
-    // enough at this size.
+    // enough.
     av_dict_set(options, "g", std::to_string(fps * 10).c_str(), 0);
   } else {
     av_dict_set(options, "deadline", "realtime", 0);
@@ -239,7 +246,7 @@ std::string openVideo(VideoFile::Codecs& c, const CodecChoice& choice) {
   c.video->color_range = AVCOL_RANGE_MPEG;
   if (c.format->oformat->flags & AVFMT_GLOBALHEADER) c.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
-  setVideoOptions(choice.video, s.fps, crfFor(s), &options);
+  setVideoOptions(choice.video, s.fps, crfFor(s), s.size, &options);
   int status = avcodec_open2(c.video, codec, &options);
   av_dict_free(&options);
   if (status < 0) return std::string("cannot open the ") + choice.video + " encoder: " + describe(status);
