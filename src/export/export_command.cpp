@@ -69,14 +69,14 @@ void printWritten(const std::string& out, const ExportReport& report) {
 // KALVORA_EXPORT_TIMES=1: where the time went, on stderr.
 void printTimes(const ExportReport& report) {
   const ExportTimes& t = report.times;
-  const double drawing = t.drawing.total - t.drawing.copying - t.drawing.waiting;
+  const double drawing = t.drawing.total - t.drawing.converting - t.drawing.waiting;
   std::fprintf(stderr,
                "export times: %lld frames in %.2f s wall\n"
-               "  drawing thread:  drawing %.2f s, copying pictures %.2f s, waiting for the encoder %.2f s\n"
-               "  encoding thread: colour conversion %.2f s, scaling %.2f s, video encoder %.2f s, sound %.2f s, "
+               "  drawing thread:  drawing %.2f s, colour conversion %.2f s, waiting for the encoder %.2f s\n"
+               "  encoding thread: scaling %.2f s, video encoder %.2f s, sound %.2f s, "
                "waiting for pictures %.2f s\n",
-               static_cast<long long>(report.frames), t.wall, drawing, t.drawing.copying, t.drawing.waiting,
-               t.encoding.colour, t.encoding.scaling, t.encoding.video, t.encoding.audio, t.encoderIdle);
+               static_cast<long long>(report.frames), t.wall, drawing, t.drawing.converting, t.drawing.waiting,
+               t.encoding.scaling, t.encoding.video, t.encoding.audio, t.encoderIdle);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/work_aside.h"
+#include "export/yuv_conversion.h"
 #include "files/atomic_file.h"
 #include "images/screen.h"
 #include "audio/audio_mixer.h"
@@ -49,9 +50,10 @@ class Encoding {
         return;
       }
       const int64_t end = picture->firstFrame + picture->count;
+      const int slot = picture->slot;
       bool good = writeMusicUntil(std::min(sampleFrames, (end * sound_.rate + fps_ - 1) / fps_)) &&
-                  file_.writePicture(queue_.pixels(picture->slot), picture->firstFrame, picture->count);
-      queue_.release(picture->slot);
+                  file_.writePicture(queue_.picture(slot), picture->firstFrame, picture->count,
+                                     [this, slot] { queue_.release(slot); });
       if (!good) {
         failed = true;
         queue_.cancel();
@@ -149,7 +151,7 @@ ExportReport exportVideo(const ExportOptions& options, const std::atomic<bool>& 
   VideoFile& file = *std::get<std::unique_ptr<VideoFile>>(created);
 
   FrameClock clock(options.fps, FrameClock::framesFor(song.frames, sound.rate, options.fps));
-  PictureQueue queue(queuedPictures, static_cast<size_t>(screenSize) * screenSize);
+  PictureQueue queue(queuedPictures, yuv420Bytes(screenSize));
   Encoding encoding(file, queue, sound, options.fps, stop, progress, clock.totalFrames(), song.frames);
   std::thread encoder([&] { encoding.run(song.sound); });
 

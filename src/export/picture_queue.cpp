@@ -1,9 +1,9 @@
 #include "picture_queue.h"
 
-PictureQueue::PictureQueue(int slots, size_t pixelsPerPicture) {
+PictureQueue::PictureQueue(int slots, size_t bytesPerPicture) {
   buffers_.resize(static_cast<size_t>(slots));
   for (int slot = 0; slot < slots; ++slot) {
-    buffers_[static_cast<size_t>(slot)].resize(pixelsPerPicture);
+    buffers_[static_cast<size_t>(slot)].resize(bytesPerPicture);
     free_.push_back(slot);
   }
 }

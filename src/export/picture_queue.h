@@ -1,6 +1,6 @@
 #pragma once
 // The bounded queue between the drawing thread and the encoding thread: a fixed pool of picture
-// buffers, so memory stays the same however long the song is, and the drawing waits when the
+// buffers (the encoder's colour planes, yuv420PlanesIn), so memory stays the same however long the song is, and the drawing waits when the
 // encoder falls behind.
 #include <condition_variable>
 #include <cstdint>
@@ -17,10 +17,10 @@ struct QueuedPicture {
 
 class PictureQueue {
  public:
-  PictureQueue(int slots, size_t pixelsPerPicture);
+  PictureQueue(int slots, size_t bytesPerPicture);
 
-  uint32_t* pixels(int slot) { return buffers_[static_cast<size_t>(slot)].data(); }
-  const uint32_t* pixels(int slot) const { return buffers_[static_cast<size_t>(slot)].data(); }
+  uint8_t* picture(int slot) { return buffers_[static_cast<size_t>(slot)].data(); }
+  const uint8_t* picture(int slot) const { return buffers_[static_cast<size_t>(slot)].data(); }
 
   // A free buffer, waiting for one; nullopt once the queue is cancelled.
   std::optional<int> acquire();
@@ -37,7 +37,7 @@ class PictureQueue {
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::vector<uint32_t>> buffers_;
+  std::vector<std::vector<uint8_t>> buffers_;
   std::vector<int> free_;
   std::deque<QueuedPicture> queued_;
   bool finished_ = false;

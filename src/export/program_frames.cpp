@@ -1,7 +1,6 @@
 #include "export/program_frames.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "animation/animator.h"
 #include "player/beat_player.h"
@@ -9,6 +8,7 @@
 #include "images/screen.h"
 #include "platform/canvas/canvas.h"
 #include "platform/clock.h"
+#include "export/yuv_conversion.h"
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
@@ -44,16 +44,17 @@ FramesEnd drawProgramFrames(const ExportSong& song, uint32_t seed, FrameClock& c
 
     const auto waitStart = SteadyClock::now();
     std::optional<int> slot = queue.acquire();
-    const auto copyStart = SteadyClock::now();
-    seconds.waiting += std::chrono::duration<double>(copyStart - waitStart).count();
+    const auto convertStart = SteadyClock::now();
+    seconds.waiting += std::chrono::duration<double>(convertStart - waitStart).count();
     if (!slot) {
       end = FramesEnd::cancelled;
       break;
     }
-    std::memcpy(queue.pixels(*slot), canvas.pixels(),
-                static_cast<size_t>(canvas.width()) * static_cast<size_t>(canvas.height()) * sizeof(uint32_t));
+    // Here rather than on the encoding thread: the canvas is still in the cache, and the queue
+    // carries 1.5 bytes a pixel instead of 4.
+    convertToYuv420(canvas.pixels(), screenSize, yuv420PlanesIn(queue.picture(*slot), screenSize));
     queue.push({*slot, first, count});
-    seconds.copying += secondsSince(copyStart);
+    seconds.converting += secondsSince(convertStart);
   }
   seconds.total += secondsSince(start);
   return end;

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the song's animation for a video: the animator, made as start-up makes it from the random
 // generator seeded with the seed, draws video frame k at its time on a canvas of its own, in the
-// beat the player would be in then, and each picture goes with the video frames that show it to a
-// picture queue.
+// beat the player would be in then, and each picture goes in the encoder's colours, with the video
+// frames that show it, to a picture queue.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@
 
 struct DrawingSeconds {
   double total = 0;    // the whole drawing
-  double copying = 0;  // taking the presented pictures into the queue
+  double converting = 0;  // the pictures into the encoder's colours, in the queue
   double waiting = 0;  // waiting for a free buffer while the encoder catches up
 };
 

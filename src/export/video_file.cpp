@@ -50,30 +50,44 @@ int sampleRateFor(const AVCodec* codec, int wanted) {
 
 // The codec's settings: quick presets, since the pictures are simple and the export should run
 // well ahead of real time; the rate factor as asked.
-void setVideoOptions(const char* name, int fps, int crf, AVDictionary** options) {
-  const std::string threads = std::to_string(std::max(2u, std::thread::hardware_concurrency()));
+void setVideoOptions(const char* name, int fps, int crf, int size, AVDictionary** options) {
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::string threads = std::to_string(cores);
   if (std::string(name) == "libx264") {
     // The fastest preset with arithmetic coding and fixed B-frames back: about the preset's
     // speed at half its file size, since most of a frame is what the veil left of the last one.
     // Weighted prediction follows the veil's fading of that frame, 8x8 transforms keep the
-    // brushes' smooth areas and the deblocking filter their edges; adaptive quantisation and
-    // the macroblock tree over a third of a second spend the bits where the picture stays.
-    // Together a sixth fewer bits at a better likeness for about a tenth more of the encoder's
-    // time (bench/export_quality.sh).
+    // brushes' smooth areas and a gentle deblocking filter their edges; adaptive quantisation and
+    // the macroblock tree over a third of a second spend the bits where the picture stays. Two
+    // references, finer chroma (a third of the likeness over all three planes, for a third of the
+    // samples, and cheap to code) and a steadier rate (qcomp 0.5) give about a tenth fewer bits at
+    // the same likeness for the same time. Quarter-pixel motion refined on the transformed
+    // difference (subme 2, which also decides the blocks' modes that way) gives another sixth
+    // fewer for a quarter more of the encoder's time; 4x4 intra blocks in moving frames gave
+    // little for theirs (bench/export_quality.sh).
     av_dict_set(options, "preset", "ultrafast", 0);
     av_dict_set(options, "x264-params",
-                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8,i4x4:deblock=1:"
-                "aq-mode=1:mbtree=1:rc-lookahead=20",
+                "cabac=1:bframes=3:b-adapt=0:weightp=1:8x8dct=1:partitions=i8x8:deblock=-1,-1:aq-mode=1:"
+                "mbtree=1:rc-lookahead=20:ref=2:chroma-qp-offset=-6:qcomp=0.5:subme=2",
                 0);
+    // More frame threads wait on each other's rows for longer than they save: at 640 x 640
+    // three encode about as fast as the pictures are drawn. Larger pictures get more, up to one
+    // a core.
+    const long pixels = static_cast<long>(size) * size;
+    const long frameThreads = std::min<long>(cores, std::max(3L, pixels / (640 * 640 / 3)));
+    av_dict_set(options, "threads", std::to_string(frameThreads).c_str(), 0);
+    // A key frame every 10 s: the pictures change little between them, and players seek fast
+    // enough.
+    av_dict_set(options, "g", std::to_string(fps * 10).c_str(), 0);
   } else {
     av_dict_set(options, "deadline", "realtime", 0);
     av_dict_set(options, "cpu-used", "8", 0);
     av_dict_set(options, "row-mt", "1", 0);
     av_dict_set(options, "b", "0", 0);
     av_dict_set(options, "threads", threads.c_str(), 0);
+    av_dict_set(options, "g", std::to_string(fps * 4).c_str(), 0);
   }
   av_dict_set(options, "crf", std::to_string(crf).c_str(), 0);
-  av_dict_set(options, "g", std::to_string(fps * 4).c_str(), 0);
 }
 
 }  // namespace
@@ -100,8 +114,8 @@ struct VideoFile::Codecs {
   SwsContext* scaler = nullptr;
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
-  AVFrame* picture = nullptr;  // the picture as the encoder takes it
-  AVFrame* canvasYuv = nullptr;  // the canvas's picture in the encoder's colours, before scaling
+  AVFrame* picture = nullptr;  // the picture scaled to the file's size, where that differs from the canvas's
+  AVFrame* lent = nullptr;     // the caller's picture, lent to the encoder as it is
   AVFrame* sound = nullptr;    // one encoder frame of sound
   AVPacket* packet = nullptr;
   uint8_t** resampled = nullptr;  // swr's output, resampledCapacity samples a channel
@@ -120,7 +134,7 @@ struct VideoFile::Codecs {
     swr_free(&resampler);
     if (fifo) av_audio_fifo_free(fifo);
     av_frame_free(&picture);
-    av_frame_free(&canvasYuv);
+    av_frame_free(&lent);
     av_frame_free(&sound);
     av_packet_free(&packet);
     if (resampled) av_freep(&resampled[0]);
@@ -210,10 +224,6 @@ bool allocatePicture(AVFrame*& frame, int side) {
   return av_frame_get_buffer(frame, 0) >= 0;
 }
 
-YuvPlanes planesOf(AVFrame* frame) {
-  return {frame->data[0], frame->data[1], frame->data[2], frame->linesize[0], frame->linesize[1], frame->linesize[2]};
-}
-
 std::string openVideo(VideoFile::Codecs& c, const CodecChoice& choice) {
   const VideoFileSettings& s = c.settings;
   const AVCodec* codec = avcodec_find_encoder_by_name(choice.video);
@@ -221,8 +231,9 @@ std::string openVideo(VideoFile::Codecs& c, const CodecChoice& choice) {
   c.videoStream = avformat_new_stream(c.format, nullptr);
   c.video = avcodec_alloc_context3(codec);
   c.picture = av_frame_alloc();
+  c.lent = av_frame_alloc();
   c.packet = av_packet_alloc();
-  if (!c.videoStream || !c.video || !c.picture || !c.packet) return "out of memory";
+  if (!c.videoStream || !c.video || !c.picture || !c.lent || !c.packet) return "out of memory";
   c.video->width = s.size;
   c.video->height = s.size;
   c.video->time_base = {1, s.fps};
@@ -235,7 +246,7 @@ std::string openVideo(VideoFile::Codecs& c, const CodecChoice& choice) {
   c.video->color_range = AVCOL_RANGE_MPEG;
   if (c.format->oformat->flags & AVFMT_GLOBALHEADER) c.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
-  setVideoOptions(choice.video, s.fps, crfFor(s), &options);
+  setVideoOptions(choice.video, s.fps, crfFor(s), s.size, &options);
   int status = avcodec_open2(c.video, codec, &options);
   av_dict_free(&options);
   if (status < 0) return std::string("cannot open the ") + choice.video + " encoder: " + describe(status);
@@ -243,11 +254,9 @@ std::string openVideo(VideoFile::Codecs& c, const CodecChoice& choice) {
   c.videoStream->time_base = c.video->time_base;
   c.videoStream->avg_frame_rate = c.video->framerate;
 
-  if (!allocatePicture(c.picture, s.size)) return "out of memory";
   if (s.size == s.sourceSize) return "";
   // Lanczos, on the planes, where the picture grows or shrinks.
-  c.canvasYuv = av_frame_alloc();
-  if (!c.canvasYuv || !allocatePicture(c.canvasYuv, s.sourceSize)) return "out of memory";
+  if (!allocatePicture(c.picture, s.size)) return "out of memory";
   c.scaler = sws_getContext(s.sourceSize, s.sourceSize, AV_PIX_FMT_YUV420P, s.size, s.size, AV_PIX_FMT_YUV420P,
                             SWS_LANCZOS, nullptr, nullptr, nullptr);
   if (!c.scaler) return "cannot scale the pictures to " + std::to_string(s.size) + " x " + std::to_string(s.size);
@@ -302,33 +311,80 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 int64_t VideoFile::videoBytes() const { return codecs_->videoBytes; }
 
-bool VideoFile::writePicture(const uint32_t* pixels, int64_t firstFrame, int64_t count) {
-  Codecs& c = *codecs_;
-  auto start = std::chrono::steady_clock::now();
-  int status = av_frame_make_writable(c.picture);
-  if (status < 0) {
-    error_ = "cannot convert a picture: " + describe(status);
-    return false;
-  }
-  const int side = c.settings.sourceSize;
-  convertToYuv420(pixels, side, planesOf(c.scaler ? c.canvasYuv : c.picture));
-  auto coloured = std::chrono::steady_clock::now();
-  seconds_.colour += std::chrono::duration<double>(coloured - start).count();
-  if (c.scaler) {
-    sws_scale(c.scaler, c.canvasYuv->data, c.canvasYuv->linesize, 0, side, c.picture->data, c.picture->linesize);
-  }
-  auto converted = std::chrono::steady_clock::now();
-  seconds_.scaling += std::chrono::duration<double>(converted - coloured).count();
+namespace {
 
-  for (int64_t k = 0; k < count; ++k) {
-    c.picture->pts = firstFrame + k;
-    status = c.encode(c.video, c.videoStream, c.picture);
+// The encoder's reference to a lent picture: done is called when its last one goes.
+AVBufferRef* lend(uint8_t* bytes, size_t size, std::function<void()> done) {
+  auto* owner = new std::function<void()>(std::move(done));
+  AVBufferRef* buffer = av_buffer_create(
+      bytes, size,
+      [](void* opaque, uint8_t*) {
+        auto* d = static_cast<std::function<void()>*>(opaque);
+        (*d)();
+        delete d;
+      },
+      owner, AV_BUFFER_FLAG_READONLY);
+  if (!buffer) {
+    (*owner)();
+    delete owner;
+  }
+  return buffer;
+}
+
+}  // namespace
+
+bool VideoFile::writePicture(const uint8_t* yuv, int64_t firstFrame, int64_t count, std::function<void()> done) {
+  Codecs& c = *codecs_;
+  const auto start = std::chrono::steady_clock::now();
+  const int side = c.settings.sourceSize;
+  // Only ever read: the encoders copy what they keep of a picture, and its buffer is read-only.
+  uint8_t* bytes = const_cast<uint8_t*>(yuv);
+  const YuvPlanes planes = yuv420PlanesIn(bytes, side);
+  AVFrame* frame = c.picture;
+  if (c.scaler) {
+    const int status = av_frame_make_writable(c.picture);
+    if (status >= 0) {
+      const uint8_t* in[3] = {planes.y, planes.u, planes.v};
+      const int strides[3] = {planes.yStride, planes.uStride, planes.vStride};
+      sws_scale(c.scaler, in, strides, 0, side, c.picture->data, c.picture->linesize);
+    }
+    done();
     if (status < 0) {
-      error_ = "cannot encode the video: " + describe(status);
+      error_ = "cannot scale a picture: " + describe(status);
       return false;
     }
+  } else {
+    // Lent rather than copied: the planes are already as the encoder takes them.
+    frame = c.lent;
+    frame->buf[0] = lend(bytes, yuv420Bytes(side), std::move(done));
+    if (!frame->buf[0]) {
+      error_ = "out of memory";
+      return false;
+    }
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = side;
+    frame->height = side;
+    uint8_t* data[3] = {planes.y, planes.u, planes.v};
+    const int strides[3] = {planes.yStride, planes.uStride, planes.vStride};
+    for (int plane = 0; plane < 3; ++plane) {
+      frame->data[plane] = data[plane];
+      frame->linesize[plane] = strides[plane];
+    }
   }
-  seconds_.video += secondsSince(converted);
+  const auto scaled = std::chrono::steady_clock::now();
+  seconds_.scaling += std::chrono::duration<double>(scaled - start).count();
+
+  int status = 0;
+  for (int64_t k = 0; k < count && status >= 0; ++k) {
+    frame->pts = firstFrame + k;
+    status = c.encode(c.video, c.videoStream, frame);
+  }
+  av_frame_unref(c.lent);
+  seconds_.video += secondsSince(scaled);
+  if (status < 0) {
+    error_ = "cannot encode the video: " + describe(status);
+    return false;
+  }
   return true;
 }
 

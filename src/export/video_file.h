@@ -1,8 +1,9 @@
 #pragma once
 // A video file written through FFmpeg's libraries: one square picture stream scaled from the
-// canvas, and one audio stream, in the container and codecs that OUT's extension names
+// canvas's pictures, and one audio stream, in the container and codecs that OUT's extension names
 // (.mp4: H.264 and AAC, .webm: VP9 and Opus, .mkv: H.264 and FLAC).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,6 @@ int crfFor(const VideoFileSettings& settings);
 
 // Where the encoding thread spends its time, in seconds.
 struct EncodingSeconds {
-  double colour = 0;      // canvas pictures into the encoder's colour planes
   double scaling = 0;     // the planes to the file's size, where it differs from the canvas's
   double video = 0;       // handing frames to the video encoder and muxing its packets
   double audio = 0;       // resampling, encoding and muxing the sound
@@ -43,9 +43,10 @@ class VideoFile {
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
 
-  // One canvas picture (0xFFRRGGBB words, sourceSize rows of sourceSize) as the frames
-  // firstFrame to firstFrame + count - 1.
-  bool writePicture(const uint32_t* pixels, int64_t firstFrame, int64_t count);
+  // One canvas picture in the encoder's colours (yuv420PlanesIn, side sourceSize) as the frames
+  // firstFrame to firstFrame + count - 1. The picture is read until done is called, which
+  // happens once the encoder has let go of it, whether or not it is written.
+  bool writePicture(const uint8_t* yuv, int64_t firstFrame, int64_t count, std::function<void()> done);
   // Interleaved 16-bit samples at audioRate with audioChannels channels, following on from the
   // last ones; the first sample is the video's time 0.
   bool writeAudio(const int16_t* samples, int frames);

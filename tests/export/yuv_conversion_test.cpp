@@ -53,3 +53,29 @@ TEST(YuvConversion, AgreesWithSwscaleWithinOneLevel) {
     }
   }
 }
+
+// The vector loop takes sixteen pixels at a time and leaves the rest of a row to the plain loop.
+TEST(YuvConversion, EverySampleIsThePlainLoopsAtEveryWidth) {
+  uint32_t state = 777;
+  for (int side : {2, 14, 16, 18, 46, 640}) {
+    SCOPED_TRACE(side);
+    std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
+    for (uint32_t& p : pixels) {
+      state = state * 1664525u + 1013904223u;
+      // Every fourth pixel at an end of each channel, so sums reach their extremes.
+      p = 0xFF000000u | ((state >> 30) == 0 ? ((state & 0x100) ? 0xFFFFFFu : 0u) : (state >> 8));
+    }
+    const size_t lumaSize = static_cast<size_t>(side) * side, chromaSize = lumaSize / 4;
+    std::vector<uint8_t> planes[2][3];
+    for (auto& set : planes) set[0].assign(lumaSize, 0), set[1].assign(chromaSize, 0), set[2].assign(chromaSize, 0);
+    const auto yuv = [&](std::vector<uint8_t>* set) {
+      return YuvPlanes{set[0].data(), set[1].data(), set[2].data(), side, side / 2, side / 2};
+    };
+    convertToYuv420(pixels.data(), side, yuv(planes[0]));
+    convertToYuv420Plain(pixels.data(), side, yuv(planes[1]));
+    for (int plane = 0; plane < 3; ++plane) {
+      SCOPED_TRACE(plane);
+      EXPECT_TRUE(planes[0][plane] == planes[1][plane]);
+    }
+  }
+}
