@@ -115,6 +115,36 @@ TEST(LiveBeats, FollowsAJigAtItsDottedQuarter) {
   }
 }
 
+// Whether a beat is twice as fast as the tempo's first guess is judged again from the onsets at the
+// beats: a fast rock beat (kick on one and three, snare on two and four, the snare halfway between
+// kicks at half speed, a quieter bass under it) is tracked at its own tempo, not at half, and a
+// slow ballad, whose eighths the tempo model first takes for the beat, at its quarter.
+TEST(LiveBeats, TracksTheBeatAtItsOwnOctave) {
+  struct Case {
+    const char* name;
+    double bpm;
+    bool rock;  // otherwise the ballad's piano
+  };
+  for (const Case& c : {Case{"rock at 160", 160, true}, Case{"rock at 176", 176, true}, Case{"rock at 186", 186, true},
+                        Case{"ballad at 72", 72, false}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 40;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    std::vector<float> music;
+    if (c.rock) {
+      std::vector<double> ones, twos;
+      for (size_t b = 0; b < truth.size(); ++b) (b % 2 == 0 ? ones : twos).push_back(truth[b]);
+      music = kicks(ones, seconds);
+      const auto snare = clickTrack(twos, seconds), bass = kicks(twos, seconds);
+      for (size_t i = 0; i < music.size(); ++i) music[i] += snare[i] + 0.5f * bass[i];
+    } else {
+      music = balladTune(truth, seconds);
+    }
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.9);
+  }
+}
+
 TEST(LiveBeats, FollowsAChangeOfTempoWithinFourBeats) {
   // 100 BPM for 20 s, then 130 BPM from the next beat on.
   std::vector<double> truth = rampBeats(100, 100, 20);
