@@ -158,7 +158,10 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   silentFrame.push_back(pause);
   silentFrames += pause;
   ++framesSeen;
-  if (strength.size() > historyFrames) {
+  // Before any tempo is heard, a pause begins the history again: the music starts with its first
+  // sound, however long the silence before it, and the tempo is first read two seconds on.
+  const size_t keep = tempoScore.empty() && pause ? 0 : historyFrames;
+  while (strength.size() > keep) {
     strength.pop_front();
     low.pop_front();
     silentFrames -= silentFrame.front();

@@ -204,6 +204,45 @@ TEST(OnlineBeatTracker, GivesTheSameEstimatesWhateverTheBlocks) {
   }
 }
 
+// Listening may start long before the music: the silence before it changes nothing, the beat is
+// found as soon and in the same place, within a frame or two.
+TEST(OnlineBeatTracker, FindsTheBeatAsSoonWhateverTheSilenceBeforeTheMusic) {
+  const double seconds = 12;
+  std::vector<double> beats;  // the music starts with its first beat
+  for (double t = 0; t < seconds; t += 60.0 / 116) beats.push_back(t);
+  auto music = kicks(beats, seconds);
+  const auto clicks = clickTrack(beats, seconds);
+  for (size_t i = 0; i < music.size(); ++i) music[i] = 0.5f * (music[i] + clicks[i]);
+  // Every tenth of a second of the music: the beat followed, if any, as seconds of the music.
+  auto track = [&](double silence) {
+    OnlineBeatTracker tracker(rate);
+    tracker.push(std::vector<float>(static_cast<size_t>(silence * rate), 0.0f));
+    std::vector<LiveBeatEstimate> seen;
+    for (size_t at = 0; at + 4410 <= music.size(); at += 4410) {
+      tracker.push(std::span<const float>(music).subspan(at, 4410));
+      seen.push_back(tracker.estimate());
+      seen.back().lastBeat -= std::round(silence * rate) / rate;
+    }
+    return seen;
+  };
+  auto firstLock = [](const std::vector<LiveBeatEstimate>& seen) {
+    return std::find_if(seen.begin(), seen.end(), [](const LiveBeatEstimate& e) { return e.locked; }) - seen.begin();
+  };
+  const auto without = track(0);
+  ASSERT_LT(firstLock(without), 30);
+  for (double silence : {1.0, 2.5, 7.3}) {
+    SCOPED_TRACE(silence);
+    const auto with = track(silence);
+    EXPECT_LE(std::abs(firstLock(with) - firstLock(without)), 1);
+    for (size_t k = firstLock(without) + 2; k < without.size(); ++k) {
+      SCOPED_TRACE(0.1 * static_cast<double>(k + 1));
+      ASSERT_TRUE(with[k].locked);
+      EXPECT_NEAR(with[k].period, without[k].period, 0.02 * without[k].period);
+      EXPECT_NEAR(std::remainder(with[k].lastBeat - without[k].lastBeat, without[k].period), 0, 0.025);
+    }
+  }
+}
+
 TEST(CaptureClock, FollowsTheCaptureWhateverItsPaceAndTheClockWrapping) {
   struct Case {
     const char* name;
