@@ -32,13 +32,14 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kalvora_changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES packaging/kalvora.desktop packaging/kalvora-recorder.desktop
+# The menu entries, the metainfo and the icon are named after the program's id, org.kalvora.kalvora.
+install(FILES packaging/org.kalvora.kalvora.desktop packaging/org.kalvora.recorder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES packaging/org.example.kalvora.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/org.kalvora.kalvora.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # KALVORA_ICON is the icon tools/snapshot paints at build time.
 if(KALVORA_ICON)
   install(FILES ${KALVORA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
-          RENAME kalvora.png)
+          RENAME org.kalvora.kalvora.png)
 endif()
 
 foreach(program kalvora kalvora-recorder kalvora-beats)

@@ -204,6 +204,7 @@ std::string helpText(ProgramKind kind) {
         "file is named. A song's beats come from the beat script beside it (the song's name\n"
         "with its extension replaced by .script) when there is one; otherwise they are found\n"
         "in the music (as kalvora-beats does) and kept in the cache for the next start.\n"
+        "Files and folders dropped on the window while SONGs play are played next.\n"
         "\n"
         "With --listen, paint whatever the computer plays (a browser, another player), its\n"
         "beats found as they sound.\n";

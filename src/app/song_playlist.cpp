@@ -185,13 +185,16 @@ Outcome playSongs(const std::vector<std::string>& songs, const PlaylistOptions& 
   size_t k = 0;
   // Songs dropped on the window while one plays come right after it, in the order they came.
   size_t dropsGoTo = 1;
-  controls.meanwhile = [&] {
-    media.takeRequests();
+  const auto takeDrops = [&] {
     const std::vector<std::string> dropped = takeDroppedSongs();
     if (dropped.empty()) return;
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(dropsGoTo), dropped.begin(), dropped.end());
     dropsGoTo += dropped.size();
     next.reset();  // made ready for the song that followed before
+  };
+  controls.meanwhile = [&] {
+    media.takeRequests();
+    takeDrops();
   };
   if (options.watch) options.watch(animator);
   bool anyPlayed = false;
@@ -215,6 +218,8 @@ Outcome playSongs(const std::vector<std::string>& songs, const PlaylistOptions& 
       const Telling how = list.size() > 1 ? Telling::overPicture : Telling::box;
       const SongOutcome outcome = playSong(shell, *current, anyPlayed, how, prepareNext);
       if (outcome == SongOutcome::quit) return Outcome::quit();
+      // A drop that came with the key that left the song, or in its last moments, still plays next.
+      takeDrops();
       if (outcome != SongOutcome::unplayable) anyPlayed = anyPlayedThisRound = true;
       current.reset();
       if (outcome == SongOutcome::previous) {

@@ -5,6 +5,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/console_font.h"
+#include "platform/canvas/utf8.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
@@ -24,7 +25,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// The lines in a dark band along the bottom of the frame.
+// The lines in a dark band along the bottom of the frame; a name beyond ASCII spelt as the font can
+// draw it (the font has ASCII only, and would leave out the rest).
 void drawNote(Canvas& frame, const std::vector<std::string>& lines) {
   constexpr int margin = 8;
   const int bandHeight = static_cast<int>(lines.size()) * glyphHeight + 2 * margin;
@@ -35,7 +37,7 @@ void drawNote(Canvas& frame, const std::vector<std::string>& lines) {
   frame.fillRect(0, static_cast<float>(top), static_cast<float>(frame.width()), static_cast<float>(bandHeight));
   frame.setColor(200, 200, 200);
   for (size_t k = 0; k < lines.size(); ++k) {
-    frame.drawText(lines[k], margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
+    frame.drawText(inWindowFont(lines[k]), margin, static_cast<float>(top + margin + static_cast<int>(k) * glyphHeight));
   }
 }
 }  // namespace

@@ -134,6 +134,31 @@ TEST(SongPlaylist, SongsThatCannotPlayAreToldAndSkipped) {
   }
 }
 
+// The window's font has ASCII only: a name beyond it is spelt as the font can draw it, so the note
+// about a file named with umlauts and dashes reads as if it had been named in ASCII.
+TEST(SongPlaylist, TheNoteSpellsANameBeyondAsciiInTheWindowsFont) {
+  ScratchFolder folder;
+  placeSong("good.ogg");
+  writeFile("good.script", block(1, {{0, 100, 0, 0}}));
+  const auto noteOf = [&](const std::string& name) {
+    writeFile(name, {'n', 'o', 't', 'e', 's'});
+    HeadlessRun run(0);
+    testing::internal::CaptureStderr();
+    run.run([&] { return playSongs({folder / name, folder / "good.ogg"}); });
+    testing::internal::GetCapturedStderr();
+    // The first frame with the note's band along the bottom.
+    for (const auto& frame : run->frames()) {
+      if (frame.picture.at(0, 639) == 0xFF000000u && frame.picture.at(0, 639 - 40) == 0xFF000000u) {
+        return std::vector<uint32_t>(frame.picture.pixels.end() - 640 * 48, frame.picture.pixels.end());
+      }
+    }
+    return std::vector<uint32_t>{};
+  };
+  const std::vector<uint32_t> spelt = noteOf("\u00c4rger \u2013 gr\u00fc\u00dfe.ogg");
+  ASSERT_FALSE(spelt.empty());
+  EXPECT_EQ(spelt, noteOf("Aerger - gruesse.ogg"));
+}
+
 // What a probe with bad songs found: the line on the terminal gives the real reason, and an Ogg
 // Vorbis song cut short plays up to the cut.
 TEST(SongPlaylist, BadSongsAreToldWithTheRealReason) {
@@ -220,11 +245,12 @@ TEST(SongPlaylist, AfterTheLastSongTheWindowClosesOrStaysOrTheListStartsAgain) {
 
 TEST(SongPlaylist, SongsDroppedOnTheWindowPlayNextInTheOrderTheyCame) {
   ScratchFolder folder;
-  for (const char* name : {"a.ogg", "b.ogg", "dropped/c.ogg", "dropped/d.ogg", "e.ogg", "late.ogg"}) {
+  for (const char* name : {"a.ogg", "b.ogg", "dropped/c.ogg", "dropped/d.ogg", "e.ogg", "f.ogg", "late.ogg"}) {
     placeSecondLongSong(name);
     std::string script = name;
     writeFile(script.replace(script.size() - 4, 4, ".script"), block(1, {{0, 300, 0, 0}}));
   }
+  writeFile("notes.ogg", {'n', 'o', 't', 'e', 's'});
   HeadlessRun run(0);
   PlaylistOptions options;
   options.end = PlaylistOptions::End::stay;
@@ -234,15 +260,18 @@ TEST(SongPlaylist, SongsDroppedOnTheWindowPlayNextInTheOrderTheyCame) {
     run->dropAt(start + 200, folder / "b.ogg");
     run->dropAt(start + 400, folder / "dropped");
     run->dropAt(start + 500, folder / "gone.ogg");
+    // While the note about notes.ogg is shown (from about 4 s to 8 s): no song plays meanwhile.
+    run->dropAt(start + 6000, folder / "f.ogg");
     // After the list, while the window stays.
-    run->dropAt(start + 9000, folder / "late.ogg");
-    run->keyDownAt(start + 12000, vkEscape);
+    run->dropAt(start + 13000, folder / "late.ogg");
+    run->keyDownAt(start + 16000, vkEscape);
   };
   testing::internal::CaptureStderr();
-  run.run([&] { return playSongs({folder / "a.ogg", folder / "e.ogg"}, options); });
+  run.run([&] { return playSongs({folder / "a.ogg", folder / "notes.ogg", folder / "e.ogg"}, options); });
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(playedPaths(run.backend()),
             (std::vector<std::string>{folder / "a.ogg", folder / "b.ogg", folder / "dropped/c.ogg",
-                                      folder / "dropped/d.ogg", folder / "e.ogg", folder / "late.ogg"}));
+                                      folder / "dropped/d.ogg", folder / "f.ogg", folder / "e.ogg",
+                                      folder / "late.ogg"}));
   EXPECT_NE(said.find("gone.ogg"), std::string::npos) << said;
 }

@@ -48,8 +48,9 @@ diff "$E2E_TMP/installed.txt" "$E2E_TMP/packaged.txt" >&2 ||
   e2e_fail "the package differs from cmake --install (< installed only, > packaged only)"
 for path in ./usr/lib/kalvora/kalvora ./usr/lib/kalvora/kalvora-recorder \
   ./usr/lib/kalvora/media/Morvane_-_01_-_Calling.ogg ./usr/lib/kalvora/media/Morvane_-_01_-_Calling.script \
-  ./usr/share/applications/kalvora.desktop ./usr/share/applications/kalvora-recorder.desktop \
-  ./usr/share/icons/hicolor/128x128/apps/kalvora.png ./usr/share/doc/kalvora/copyright; do
+  ./usr/share/applications/org.kalvora.kalvora.desktop ./usr/share/applications/org.kalvora.recorder.desktop \
+  ./usr/share/metainfo/org.kalvora.kalvora.metainfo.xml ./usr/share/icons/hicolor/128x128/apps/org.kalvora.kalvora.png \
+  ./usr/share/doc/kalvora/copyright; do
   grep -qxF "$path" "$E2E_TMP/packaged.txt" || e2e_fail "$path is not in the package"
 done
 for program in kalvora kalvora-recorder; do

@@ -29,20 +29,23 @@ for song in "$E2E_BIN"/media/*; do
 done
 
 entries="$prefix/share/applications"
-for entry in kalvora kalvora-recorder; do
+# Named after the program's id, as the metainfo and the icon are.
+for entry in org.kalvora.kalvora org.kalvora.recorder; do
   [ -f "$entries/$entry.desktop" ] || e2e_fail "no $entry.desktop"
   desktop-file-validate "$entries/$entry.desktop" || e2e_fail "$entry.desktop does not validate"
-  grep -qx "Icon=kalvora" "$entries/$entry.desktop" || e2e_fail "$entry.desktop names another icon"
+  grep -qx "Icon=org.kalvora.kalvora" "$entries/$entry.desktop" || e2e_fail "$entry.desktop names another icon"
 done
-metainfo="$prefix/share/metainfo/org.example.kalvora.metainfo.xml"
-appstreamcli validate --no-net "$metainfo" >/dev/null || e2e_fail "no valid metainfo at $metainfo"
+metainfo="$prefix/share/metainfo/org.kalvora.kalvora.metainfo.xml"
+[ -f "$metainfo" ] || e2e_fail "no metainfo at $metainfo"
+# The metainfo as installed, with the menu entry it launches.
+appstreamcli validate-tree --no-net --pedantic "$prefix" >&2 || e2e_fail "the installed metainfo does not validate"
 # Gzipped, each page of its own.
 man1="$prefix/share/man/man1"
 for page in kalvora kalvora-recorder kalvora-beats; do
   zcat "$man1/$page.1.gz" | grep -q "^\.TH ${page^^} 1" || e2e_fail "no gzipped man page for $page"
 done
 zcat "$prefix/share/doc/kalvora/changelog.gz" | head -1 | grep -q '^kalvora (' || e2e_fail "no changelog"
-icon="$prefix/share/icons/hicolor/128x128/apps/kalvora.png"
+icon="$prefix/share/icons/hicolor/128x128/apps/org.kalvora.kalvora.png"
 [ -f "$icon" ] || e2e_fail "no icon at $icon"
 [ "$(identify -format '%w x %h %[channels]' "$icon")" = "128 x 128 srgba" ] ||
   e2e_fail "icon is $(identify -format '%w x %h %[channels]' "$icon"), not a 128 x 128 picture with alpha"
@@ -64,7 +67,7 @@ xdotool keyup Escape
 
 # The uninstall recipe.
 manifest="$build/install_manifest.txt"
-for installed in "$app/kalvora" "$prefix/bin/kalvora" "$icon" "$entries/kalvora.desktop"; do
+for installed in "$app/kalvora" "$prefix/bin/kalvora" "$icon" "$entries/org.kalvora.kalvora.desktop"; do
   grep -qxF "$installed" "$manifest" || e2e_fail "$installed is not in install_manifest.txt"
 done
 xargs rm -f <"$manifest"

@@ -19,7 +19,7 @@ for name in One Two; do
     e2e_fail "oggenc cannot make a song"
   rm "$music/$name.wav"
   # Beats of half a second over the whole song, so no analysis is needed.
-  { printf '\x28\x00\x00\x00'; for k in $(seq 40); do printf '\x00\xf4\x01\x00\x00\x01\x02'; done; } >"$music/$name.script"
+  e2e_beat_script $(for _ in $(seq 40); do echo 500; done) >"$music/$name.script"
 done
 
 pc() { playerctl --player=kalvora "$@" 2>/dev/null; }
@@ -49,6 +49,10 @@ monitor=$!
 until_says "Die Band|Song One|Das Album|20000000|file://$music/One.ogg" 5 \
   pc metadata --format '{{xesam:artist}}|{{xesam:title}}|{{xesam:album}}|{{mpris:length}}|{{xesam:url}}'
 [ "$(title)" = "Die Band – Song One – Kalvora" ] || e2e_fail "window title '$(title)'"
+# The desktop shows the player with its menu entry's name and icon.
+entry=$(gdbus call --session --dest org.mpris.MediaPlayer2.kalvora --object-path /org/mpris/MediaPlayer2 \
+  --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2 DesktopEntry | sed -n "s/^(<'\(.*\)'>,)$/\1/p")
+[ -f "$(dirname "$E2E_SCRIPT")/../../packaging/$entry.desktop" ] || e2e_fail "DesktopEntry '$entry' is no menu entry of ours"
 
 pc play-pause
 until_says Paused 5 pc status

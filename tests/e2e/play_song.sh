@@ -26,16 +26,8 @@ song="$app/media/Morvane_-_01_-_Calling.ogg"
 oggdec -Q -b 16 -R -o "$E2E_TMP/oggdec.raw" "$song" || e2e_fail "oggdec cannot decode the test song"
 "$E2E_TMP/pcm_tool" near "$E2E_TMP/song.raw" "$E2E_TMP/oggdec.raw" 1 || e2e_fail "the program decodes the song unlike oggdec"
 
-# One block of records: full variety, duration in ms (32-bit little-endian), painting, brush.
-byte() { printf "\\$(printf %03o "$1")"; }
-le32() { byte $(($1 & 255)); byte $(($1 >> 8 & 255)); byte $(($1 >> 16 & 255)); byte $(($1 >> 24 & 255)); }
 durations=(600 500 700 450 750)
-{
-  le32 ${#durations[@]}
-  for k in "${!durations[@]}"; do
-    byte 0; le32 "${durations[$k]}"; byte $((k % 5)); byte $((k % 7))
-  done
-} >"$app/media/Morvane_-_01_-_Calling.script"
+e2e_beat_script "${durations[@]}" >"$app/media/Morvane_-_01_-_Calling.script"
 
 written="$E2E_TMP/written.raw"
 beat_log="$E2E_TMP/beats.log"

@@ -15,16 +15,8 @@ mkdir -p "$music"
 sox -n -r 44100 -c 2 -b 16 "$music/first song.flac" synth 1.6 sine 440 vol 0.5 || e2e_fail "sox cannot make a FLAC song"
 sox -n -r 44100 -c 1 -b 16 "$music/second.wav" synth 1.2 sine 330 vol 0.5 || e2e_fail "sox cannot make a WAV song"
 
-# One block of records: full variety, duration in ms (32-bit little-endian), painting, brush.
-byte() { printf "\\$(printf %03o "$1")"; }
-le32() { byte $(($1 & 255)); byte $(($1 >> 8 & 255)); byte $(($1 >> 16 & 255)); byte $(($1 >> 24 & 255)); }
-script() {
-  local durations=("$@") k
-  le32 ${#durations[@]}
-  for k in "${!durations[@]}"; do byte 0; le32 "${durations[$k]}"; byte $((k % 5)); byte $((k % 7)); done
-}
-script 500 500 500 >"$music/first song.script"
-script 400 400 >"$music/second.script"
+e2e_beat_script 500 500 500 >"$music/first song.script"
+e2e_beat_script 400 400 >"$music/second.script"
 
 # A wrong command line: one line naming what is wrong, status 2, nothing opened.
 for args in "--loud" "$music/missing.flac"; do

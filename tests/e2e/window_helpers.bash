@@ -69,6 +69,17 @@ e2e_start() {
 # session bus for the media controls (there is none unless a test starts one).
 e2e_complaints() { grep -v '^kalvora: no media controls: ' "$E2E_TMP/program.err" || true; }
 
+# e2e_beat_script DURATION_MS...: prints a beat script of one block, one beat of each duration
+# (full variety, the paintings and brushes in turn); each record is the variety, the duration
+# (32-bit little-endian), the painting and the brush.
+e2e_beat_script() {
+  local durations=("$@") k
+  e2e_le32 ${#durations[@]}
+  for k in "${!durations[@]}"; do e2e_byte 0; e2e_le32 "${durations[$k]}"; e2e_byte $((k % 5)); e2e_byte $((k % 7)); done
+}
+e2e_byte() { printf "\\$(printf %03o "$1")"; }
+e2e_le32() { e2e_byte $(($1 & 255)); e2e_byte $(($1 >> 8 & 255)); e2e_byte $(($1 >> 16 & 255)); e2e_byte $(($1 >> 24 & 255)); }
+
 # The title of a window that plays songs: "Kalvora" until the first song starts, then the song's
 # name and " – Kalvora".
 E2E_SONG_WINDOW='(.* )?Kalvora'
@@ -84,6 +95,18 @@ e2e_wait_window() {
     sleep 0.05
   done
   e2e_fail "no window named $1 within $2 s"
+}
+
+# e2e_wait_until SECONDS TELL COMMAND...: waits until the command succeeds; once SECONDS have
+# passed or the program ended, fails with what the command TELL prints (what was seen instead).
+e2e_wait_until() {
+  local deadline=$((SECONDS + $1)) tell=$2
+  shift 2
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "$("$tell")"
+    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended; $("$tell")"
+    sleep 0.05
+  done
 }
 
 # e2e_wait_exit SECONDS: waits for the program to end; its exit status is left in E2E_STATUS.

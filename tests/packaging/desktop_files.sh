@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The files the desktop reads about the programs, checked from the source tree with the desktop's
-# own tools: the menu entries validate and take files; a file manager offers kalvora for a song of
+# own tools: the menu entries validate and take files; the metainfo, the player's menu entry and
+# the icon both entries name are all named after the program's id; a file manager offers kalvora for a song of
 # every format it plays (the song's content type, as GLib tells it from shared-mime-info, is among
 # the entry's MimeType and the metainfo's media types); the metainfo validates; every man page
 # renders without warnings, also read straight from docs/ as `man ./docs/PAGE.1`.
@@ -11,19 +12,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-entry="$src/packaging/kalvora.desktop"
-recorder_entry="$src/packaging/kalvora-recorder.desktop"
-metainfo="$src/packaging/org.example.kalvora.metainfo.xml"
+id=org.kalvora.kalvora
+entry="$src/packaging/$id.desktop"
+recorder_entry="$src/packaging/org.kalvora.recorder.desktop"
+metainfo="$src/packaging/$id.metainfo.xml"
 for file in "$entry" "$recorder_entry"; do
   desktop-file-validate "$file" || fail "$(basename "$file") does not validate"
+  grep -qx "Icon=$id" "$file" || fail "$(basename "$file") names another icon: $(grep ^Icon= "$file")"
 done
-grep -qx 'Exec=kalvora %F' "$entry" || fail "kalvora.desktop does not pass the files it is given: $(grep ^Exec= "$entry")"
+grep -qx 'Exec=kalvora %F' "$entry" || fail "$id.desktop does not pass the files it is given: $(grep ^Exec= "$entry")"
 grep -qx 'Exec=kalvora-recorder %f' "$recorder_entry" ||
-  fail "kalvora-recorder.desktop does not pass the file it is given: $(grep ^Exec= "$recorder_entry")"
+  fail "org.kalvora.recorder.desktop does not pass the file it is given: $(grep ^Exec= "$recorder_entry")"
+# The windows are known by their programs' names; the desktop finds their entries through these.
+grep -qx 'StartupWMClass=kalvora' "$entry" || fail "$id.desktop does not name the player's windows"
+grep -qx 'StartupWMClass=kalvora-recorder' "$recorder_entry" || fail "the recorder's entry does not name its windows"
 
-appstreamcli validate --no-net --pedantic "$metainfo" || fail "the metainfo does not validate"
+# Pedantic: not even a hint.
+said=$(appstreamcli validate --no-net --pedantic "$metainfo") || fail "the metainfo does not validate: $said"
+if grep -q '^[EWIP]: ' <<<"$said"; then fail "the metainfo has hints: $said"; fi
+[ "$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")" = "$id" ] || fail "the metainfo's id is not $id"
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
-[ "$launchable" = kalvora.desktop ] || fail "the metainfo launches '$launchable', not kalvora.desktop"
+[ "$launchable" = "$id.desktop" ] || fail "the metainfo launches '$launchable', not $id.desktop"
 
 # A song of each format the program plays, and the content type a file manager sees in it.
 mime_types=";$(sed -n 's/^MimeType=//p' "$entry")"
@@ -35,7 +44,7 @@ for song in song.wav song.flac song.ogg:libvorbis song.opus:libopus song.mp3:lib
   ffmpeg -v error -f lavfi -i sine=frequency=440:duration=0.5 "${codec[@]}" "$work/$name"
   type=$(gio info -a standard::content-type "$work/$name" | sed -n 's/^ *standard::content-type: //p')
   [ -n "$type" ] || fail "no content type for $name"
-  [[ $mime_types == *";$type;"* ]] || fail "kalvora.desktop does not offer to open $name ($type)"
+  [[ $mime_types == *";$type;"* ]] || fail "$id.desktop does not offer to open $name ($type)"
   grep -qxF "$type" <<<"$media_types" || fail "the metainfo does not name $name's media type ($type)"
 done
 

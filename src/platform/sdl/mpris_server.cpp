@@ -237,7 +237,8 @@ GVariant* MprisServer::property(const char* interface, const char* name) const {
     if (n == "CanQuit") return g_variant_new_boolean(TRUE);
     if (n == "CanRaise" || n == "HasTrackList") return g_variant_new_boolean(FALSE);
     if (n == "Identity") return g_variant_new_string("Kalvora");
-    if (n == "DesktopEntry") return g_variant_new_string("kalvora");
+    // The menu entry the desktop shows for the player (packaging/org.kalvora.kalvora.desktop).
+    if (n == "DesktopEntry") return g_variant_new_string("org.kalvora.kalvora");
     if (n == "SupportedUriSchemes" || n == "SupportedMimeTypes") return g_variant_new_strv(nullptr, 0);
     return nullptr;
   }
