@@ -112,6 +112,9 @@ TEST(LiveBeats, FollowsAJigAtItsDottedQuarter) {
     const auto music = danceTune(truth, 2, 3, seconds);
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.85);
+    // Once a few bars have shown the metre, the beat stays at the dotted quarter: what the octave
+    // judgements said of the two eighths does not carry over to it.
+    EXPECT_GE(scoreBeats(between(shown, 10, seconds), between(truth, 10, seconds), 0.07, 0).fMeasure, 0.93);
   }
 }
 
