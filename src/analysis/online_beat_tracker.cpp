@@ -57,9 +57,9 @@ constexpr double switchBound = 40.0;
 // before the tempo is taken at once.
 constexpr double tempoChangeRatio = 1.3;
 // The beat's octave is judged again, as the whole-song tracker judges it (beat_octave.h), from the
-// onsets at the last few seconds' beats, at every step of the tempo; a few seconds of music give
-// a noisy judgement, so an octave is taken only once most of the judgements over a longer span
-// ask for it.
+// onsets at the last few seconds' beats, at every step of the tempo. One bar more or less in the
+// history can tip a judgement either way, so an octave is taken only once three quarters of the
+// judgements of the last four seconds ask for it.
 constexpr double octaveVoteSeconds = 4.0;
 constexpr double octaveMajority = 0.75;
 constexpr double octaveBaseMoved = 0.2;  // log: a new level (2/3, 3/2) or another tempo
@@ -130,7 +130,7 @@ struct OnlineBeatTracker::State {
   size_t level = 0;
   double clarity = 0;
   size_t framesToTempo = 0;
-  double octave = 1;          // the beat shown is this many times the tempo model's period
+  double octave = 1;               // the beat shown is this many times the tempo model's period
   std::deque<double> octaveVotes;  // what the last judgements asked for, the newest last
   double octaveBase = 0;           // the period (frames) they judged
 
