@@ -6,6 +6,8 @@
 #
 #     make_set.sh [OUT_DIR [JOBS]]
 #
+# With PIECES set (names, space-separated), only those pieces' copies are rendered: the way to add
+# new scores to a set already made.
 # Copies render JOBS at a time (default 15); the files are the same whatever JOBS is.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,6 +64,7 @@ copies=(telephone noise compressed reverb mp3)
 jobs_file=$scratch/jobs
 : >"$jobs_file"
 for piece in $(printf '%s\n' "${!midi_of[@]}" | sort); do
+  if [ -n "${PIECES:-}" ] && [[ " $PIECES " != *" $piece "* ]]; then continue; fi
   hash=$((16#$(printf '%s' "$piece" | sha256sum | cut -c1-8)))
   half=$([ $((hash % 2)) -eq 0 ] && echo tune || echo held)
   if [ "$(awk '$1 == "tempo_changes" {print $2}' "$scratch/$piece.groups")" -gt 16 ]; then

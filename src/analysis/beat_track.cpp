@@ -12,9 +12,15 @@ constexpr double tightness = 100.0;
 // the beats count as sitting on swung eighths, and how much the swung beat's pattern then adds.
 constexpr double swungEighthsRatio = 2.0;
 constexpr double swingWeight = 0.5;
+// The beats on either side of a beat over which it is judged to sit on swung eighths or on the
+// off-beats: four bars of four, long enough that a passing figure does not move the beats, short
+// enough to catch a slip of a few bars.
+constexpr size_t stretchBeats = 16;
 // How many times the low bands' onsets halfway between the beats must outweigh those on them
-// before the beats count as sitting on the off-beats.
-constexpr double offBeatBassRatio = 1.5;
+// before the beats count as sitting on the off-beats, and how much the low bands' onsets on a
+// beat against those half a beat on then add to it (chosen on the tune half of the evaluation
+// set: twice as much doubles a few steady pieces' errors near their ends).
+constexpr double offBeatBassRatio = 1.5, offBeatBassWeight = 0.5;
 
 // The envelope, smoothed a little and scaled to unit standard deviation, so that the tightness
 // means the same for quiet and loud music.
@@ -40,29 +46,21 @@ std::vector<double> localScore(std::span<const float> onset) {
   return smooth;
 }
 
-// The mean of the score a fraction of the period after each beat.
-double meanAfter(const std::vector<double>& score, const std::vector<int>& beats,
-                 std::span<const double> periodFrames, double fraction) {
-  double sum = 0;
-  int count = 0;
-  for (int b : beats) {
-    const auto i = b + static_cast<long>(std::lround(fraction * periodFrames[b]));
-    if (i < static_cast<long>(score.size())) sum += score[i], ++count;
-  }
-  return count > 0 ? sum / count : 0.0;
-}
-
 std::vector<int> bestPath(const std::vector<double>& local, std::span<const double> periodFrames) {
   const auto n = static_cast<int>(local.size());
   std::vector<double> total(n);
   std::vector<int> previous(n, -1);
+  // The logarithms of the gaps, which every frame asks for again.
+  std::vector<double> logGap;
   for (int t = 0; t < n; ++t) {
     const double period = periodFrames[t];
     const int earliest = std::max(0, t - static_cast<int>(std::lround(2 * period)));
     const int latest = t - static_cast<int>(std::lround(period / 2));
+    while (static_cast<int>(logGap.size()) <= t - earliest) logGap.push_back(std::log(static_cast<double>(logGap.size())));
+    const double logPeriod = std::log(period);
     double best = -std::numeric_limits<double>::infinity();
     for (int s = earliest; s <= latest; ++s) {
-      const double misfit = std::log((t - s) / period);
+      const double misfit = logGap[t - s] - logPeriod;
       const double v = total[s] - tightness * misfit * misfit;
       if (v > best) best = v, previous[t] = s;
     }
@@ -103,6 +101,26 @@ std::vector<int> bestPath(const std::vector<double>& local, std::span<const doub
   return beats;
 }
 
+// Per frame, whether the beats around it (over the whole song, or over the stretch of beats on
+// either side) have more of `a` than `ratio` times `b`, each summed over those beats.
+std::vector<char> stretchesWhere(const std::vector<int>& beats, const std::vector<double>& a,
+                                 const std::vector<double>& b, double ratio, long frames) {
+  auto holds = [&](size_t from, size_t to) {
+    double sumA = 0, sumB = 0;
+    for (size_t i = from; i < to; ++i) sumA += a[i], sumB += b[i];
+    return sumA > ratio * std::max(0.0, sumB);
+  };
+  std::vector<char> result(frames, holds(0, beats.size()));
+  for (size_t i = 0; i + 1 < beats.size(); ++i) {
+    // A whole stretch also at the song's ends, where it cannot be centred.
+    const size_t length = std::min(beats.size(), 2 * stretchBeats + 1);
+    const size_t from = std::min(i >= stretchBeats ? i - stretchBeats : 0, beats.size() - length);
+    if (holds(from, from + length))
+      std::fill(result.begin() + beats[i], result.begin() + beats[i + 1], 1);
+  }
+  return result;
+}
+
 }  // namespace
 
 // The low bands' onsets within a frame of each beat, summed over the beats.
@@ -121,19 +139,35 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   if (beats.empty()) return beats;
   // A swung eighth falls late in its beat, two thirds on, never a third on. Onsets a third after
   // the beats and few two thirds after mean the beats sit on the swung eighths: then every frame
-  // is also scored by the onsets that would follow it as a swung beat, and the beats are placed
-  // again.
-  const double third = meanAfter(smooth, beats, periodFrames, 1.0 / 3);
-  const double twoThirds = meanAfter(smooth, beats, periodFrames, 2.0 / 3);
-  if (third > swungEighthsRatio * std::max(0.0, twoThirds)) {
-    const auto n = static_cast<long>(smooth.size());
-    auto at = [&](double f) {
-      const auto i = static_cast<long>(std::lround(f));
-      return i < n ? smooth[i] : 0.0;
-    };
+  // is also scored by the onsets that would follow it as a swung beat. And the kick drum and the
+  // bass mostly play on the beat: where they play far more halfway between the beats than on
+  // them, every frame is also scored by the low bands' onsets on it against those half a beat
+  // on. Each is judged over the whole song and over each stretch of a few bars, so that beats
+  // which slip onto the swung eighths or the off-beats for a while are put back; then the beats
+  // are placed again.
+  const auto n = static_cast<long>(smooth.size());
+  const auto low = localScore(lowOnset);
+  auto at = [](const std::vector<double>& score, double f) {
+    const auto i = static_cast<long>(std::lround(f));
+    return i < static_cast<long>(score.size()) ? score[i] : 0.0;
+  };
+  std::vector<double> third, twoThirds, onBeat, halfBeat;
+  for (int b : beats) {
+    third.push_back(at(smooth, b + periodFrames[b] / 3));
+    twoThirds.push_back(at(smooth, b + 2 * periodFrames[b] / 3));
+    onBeat.push_back(lowOnsetsAt(lowOnset, {b}));
+    halfBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
+  }
+  const std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
+  const auto anyOf = [](const std::vector<char>& v) { return std::find(v.begin(), v.end(), 1) != v.end(); };
+  if (anyOf(onSwung) || anyOf(offBeat)) {
     std::vector<double> local(smooth);
-    for (long t = 0; t < n; ++t)
-      local[t] += swingWeight * (at(t + 2 * periodFrames[t] / 3) - at(t + periodFrames[t] / 3));
+    for (long t = 0; t < n; ++t) {
+      const double p = periodFrames[t];
+      if (onSwung[t]) local[t] += swingWeight * (at(smooth, t + 2 * p / 3) - at(smooth, t + p / 3));
+      if (offBeat[t]) local[t] += offBeatBassWeight * (at(low, t) - at(low, t + p / 2));
+    }
     beats = bestPath(local, periodFrames);
   }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/beat_octave.h"
+#include "analysis/beat_phase.h"
 #include "analysis/beat_track.h"
 #include "analysis/onset_envelope.h"
 #include "analysis/tempo_curve.h"
@@ -59,10 +60,29 @@ BeatAnalysis BeatTracker::finish() {
   if (curve.clarity >= leastClarity) {
     const std::vector<float> low = onset.lowStrength();
     frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
-    if (const double factor = octaveFactor(result.onsetStrength, low, frames, result.onsetHop); factor != 1) {
-      for (double& period : curve.periodFrames) period *= factor;
+    // Each stretch between two jumps of the tempo is a section of its own, heard at its own level:
+    // a song may go from a slow beat to one twice as fast, and one factor for all would halve it.
+    // Each stretch's octave is judged again at its new level, so that beats placed two octaves off
+    // (a jig's sixteenths) come down in two steps; a step never goes back.
+    std::vector<size_t> bounds{0};
+    bounds.insert(bounds.end(), curve.jumpFrames.begin(), curve.jumpFrames.end());
+    bounds.push_back(curve.periodFrames.size());
+    std::vector<double> lastFactor(bounds.size() - 1, 1.0);
+    for (int step = 0; step < 2; ++step) {
+      bool moved = false;
+      for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        const auto first = std::lower_bound(frames.begin(), frames.end(), static_cast<int>(bounds[k]));
+        const auto last = std::lower_bound(first, frames.end(), static_cast<int>(bounds[k + 1]));
+        const double factor = octaveFactor(result.onsetStrength, low, std::vector<int>(first, last), result.onsetHop);
+        if (factor == 1 || factor * lastFactor[k] == 1) continue;
+        lastFactor[k] = factor;
+        for (size_t t = bounds[k]; t < bounds[k + 1]; ++t) curve.periodFrames[t] *= factor;
+        moved = true;
+      }
+      if (!moved) break;
       frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
     }
+    frames = beatsOnTheBarsChanges(onset.soundChange(), low, std::move(frames));
   }
   // A frame's onset is strongest when the sound has filled about half of it.
   const double frameLag = 0.5 * onset.frameSamples() / onset.sampleRate();

@@ -33,6 +33,10 @@ std::vector<size_t> bandEdges(double sampleRate, size_t frameLength) {
   return edges;
 }
 
+// The span on each side of a frame over which the sound's make-up is compared: longer than a
+// quick melody's note, shorter than half a slow beat.
+constexpr double changeSpanSeconds = 0.2;
+
 // The kick drum and the bass play below this.
 constexpr double lowBandsHz = 200.0;
 
@@ -58,6 +62,7 @@ std::vector<OnsetEnvelope::FrameRise> OnsetEnvelope::takeFrames() {
   }
   for (auto& rise : rises_) rise.clear();
   lowRise_.clear();
+  change_.clear();
   return frames;
 }
 
@@ -73,6 +78,10 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       previousBands_(compressions.size() * (bandStart_.size() - 1), 0.0f),
       rises_(compressions.size() + 1),
       lowBandsEnd_(static_cast<size_t>(std::lround(lowBandsHz * frameLength_ / sampleRate))),
+      spanFrames_(std::max<size_t>(1, static_cast<size_t>(std::lround(changeSpanSeconds * sampleRate / hop_)))),
+      recentBands_(2 * spanFrames_ * (bandStart_.size() - 1), 0.0f),
+      sumBefore_(bandStart_.size() - 1, 0.0),
+      sumAfter_(bandStart_.size() - 1, 0.0),
       fft_(std::make_unique<RealFft>(frameLength_)) {
   for (size_t i = 0; i < frameLength_; ++i)
     window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
@@ -149,7 +158,41 @@ void OnsetEnvelope::analyseFrame() {
   for (size_t b = 0; b < n && bandStart_[b + 1] <= lowBandsEnd_; ++b)
     lowRise += std::max(0.0f, now[b] - before[b]);
   lowRise_.push_back(lowRise);
+  addToSpans(&bands_[n]);  // the nearly logarithmic view
   previousBands_.swap(bands_);
+}
+
+// The newest frame's bands join the span after; the first frame of the span after moves to the
+// span before, and the oldest leaves it. Once both spans are full, the change at the first frame
+// of the span after is the distance between the spans' means.
+void OnsetEnvelope::addToSpans(const float* newest) {
+  const size_t n = sumBefore_.size(), ring = 2 * spanFrames_;
+  if (recentCount_ == ring) {
+    const float* oldest = &recentBands_[spanStart_ * n];
+    for (size_t b = 0; b < n; ++b) sumBefore_[b] -= oldest[b];
+    spanStart_ = (spanStart_ + 1) % ring;
+    --recentCount_;
+  }
+  if (recentCount_ >= spanFrames_) {
+    const float* moving = &recentBands_[((spanStart_ + recentCount_ - spanFrames_) % ring) * n];
+    for (size_t b = 0; b < n; ++b) sumBefore_[b] += moving[b], sumAfter_[b] -= moving[b];
+  }
+  std::copy(newest, newest + n, &recentBands_[((spanStart_ + recentCount_) % ring) * n]);
+  for (size_t b = 0; b < n; ++b) sumAfter_[b] += newest[b];
+  ++recentCount_;
+  if (recentCount_ < ring) {
+    if (recentCount_ >= spanFrames_) change_.push_back(0.0f);  // the first frames have no span before
+    return;
+  }
+  double distance = 0;
+  for (size_t b = 0; b < n; ++b) distance += std::fabs(sumAfter_[b] - sumBefore_[b]);
+  change_.push_back(static_cast<float>(distance / spanFrames_));
+}
+
+std::vector<float> OnsetEnvelope::soundChange() const {
+  std::vector<float> change(change_);
+  change.resize(lowRise_.size(), 0.0f);
+  return change;
 }
 
 namespace {

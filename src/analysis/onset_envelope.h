@@ -30,6 +30,11 @@ class OnsetEnvelope {
   // The rise of the bands below about 200 Hz alone, likewise with a mean of 1 (all 0 when they
   // never rise).
   std::vector<float> lowStrength() const;
+  // How much the sound's make-up changes at each frame, over longer than a note: the nearly
+  // logarithmic bands' mean over the 0.2 s from the frame on against the 0.2 s before it, summed
+  // over the bands. Largest where the chord or the bass changes. Frames without 0.2 s on each
+  // side hold 0. Like the strengths, forgotten by takeFrames().
+  std::vector<float> soundChange() const;
   // One frame's rise in each view (the nearly linear bands, the nearly logarithmic bands, the
   // complex-domain deviation) before any scaling, and the low bands' rise.
   struct FrameRise {
@@ -48,6 +53,7 @@ class OnsetEnvelope {
 
  private:
   void analyseFrame();
+  void addToSpans(const float* newest);
 
   double sampleRate_;
   size_t hop_;
@@ -68,6 +74,13 @@ class OnsetEnvelope {
   size_t newest_ = 0;
   size_t lowBandsEnd_ = 0;         // the bins below it make the low bands
   std::vector<float> lowRise_;
+  // The nearly logarithmic bands of the last two spans of frames, in a ring from `spanStart_`
+  // (the oldest), and their sums over the span before and the span after.
+  size_t spanFrames_ = 0;
+  std::vector<float> recentBands_;
+  size_t recentCount_ = 0, spanStart_ = 0;
+  std::vector<double> sumBefore_, sumAfter_;
+  std::vector<float> change_;
   size_t samplesPushed_ = 0;
   std::unique_ptr<RealFft> fft_;
 };

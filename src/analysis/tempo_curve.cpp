@@ -14,8 +14,16 @@ constexpr int periodStates = 120;
 // Where the music allows two levels, the one nearer this tempo is the beat. Listeners' taps centre
 // near 120 BPM; 140 keeps lively songs (160 to 200 BPM) from being heard at half speed.
 constexpr double preferredBpm = 140.0, preferenceOctaves = 1.0;
-// A change of tempo costs this much per octave between two windows.
+// Live mode: a change of tempo costs this much per octave between two windows, so that the tempo
+// drifts and glides rather than wanders.
 constexpr double jumpCostPerOctave = 40.0;
+// The whole song: between two windows (a second apart) the tempo drifts by about this much (the
+// standard deviation of the log ratio; a glide from 98 to 72 BPM over forty seconds moves 0.8 %
+// a window), and a jump to a new section's tempo costs the same whatever its size (about fifteen
+// windows of a typical lead), so that a piece going from 90 to 140 BPM follows it to 140 rather
+// than to the nearer 70 that also fits, a glide is never taken for a jump, and a section short of
+// that evidence is never followed.
+constexpr double driftPerWindow = 0.017, sectionJumpCost = 6.0;
 // How much the half beat counts next to the comb of whole beats: a true beat is usually split in
 // two by the notes between, a dotted one (three eighths) is not.
 constexpr double halfBeatWeight = 0.5;
@@ -94,6 +102,24 @@ std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, s
   return result;
 }
 
+// How clearly the song repeats at some beat period as a whole, in the units of one window's
+// clarity: the best peak of the windows' mean autocorrelation. Noise's peaks fall as the square
+// root of the time they are measured over, a steady beat's do not, so the peak counts as much as a
+// window's peak that is as far above noise: a quiet piano that no window alone tells from noise
+// still has a beat when it keeps it for a minute.
+double songClarity(const std::vector<std::vector<double>>& acfs, std::span<const double> periods, double seconds) {
+  size_t lags = 0;
+  for (const auto& acf : acfs) lags = std::max(lags, acf.size());
+  std::vector<double> mean(lags, 0.0);
+  for (const auto& acf : acfs)
+    for (size_t i = 0; i < acf.size(); ++i) mean[i] += acf[i];
+  for (double& v : mean) v /= acfs.size();
+  double best = 0;
+  for (double period : periods)
+    if (period + 1 < mean.size()) best = std::max(best, peakNear(mean, period));
+  return best * std::sqrt(std::max(1.0, seconds / windowSeconds));
+}
+
 }  // namespace
 
 double levelEvidence(std::span<const double> acf, double period) {
@@ -165,22 +191,55 @@ WindowSalience windowSalience(std::span<const float> window, const TempoGrid& gr
   return result;
 }
 
-void stepTempoPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from) {
+namespace {
+
+// What a move by each number of the grid's steps costs, from 0 on.
+using MoveCosts = std::array<double, periodStates>;
+
+MoveCosts liveMoveCosts() {
   const double octavesPerState = std::log2(fastestBpm / slowestBpm) / (periodStates - 1);
   const double costPerState = jumpCostPerOctave * octavesPerState;
+  MoveCosts costs{};
+  for (int d = 0; d < periodStates; ++d) costs[d] = costPerState * d;
+  return costs;
+}
+
+MoveCosts songMoveCosts() {
+  const double logStep = std::log(fastestBpm / slowestBpm) / (periodStates - 1);
+  MoveCosts costs{};
+  for (int d = 0; d < periodStates; ++d) {
+    const double drifts = d * logStep / driftPerWindow;
+    costs[d] = std::min(0.5 * drifts * drifts, sectionJumpCost);
+  }
+  return costs;
+}
+
+const MoveCosts liveCosts = liveMoveCosts(), songCosts = songMoveCosts();
+
+// One window on along the most likely path of periods, a move costing `costs` by its size.
+void stepPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from,
+              const MoveCosts& costs) {
   const auto states = static_cast<int>(score.size());
   std::vector<double> next(score.size());
   for (int s = 0; s < states; ++s) {
     double best = -std::numeric_limits<double>::infinity();
     int arg = s;
     for (int r = 0; r < states; ++r) {
-      const double v = score[r] - costPerState * std::abs(r - s);
+      const double v = score[r] - costs[std::abs(r - s)];
       if (v > best) best = v, arg = r;
     }
     next[s] = best + logSalience[s];
     if (!from.empty()) from[s] = arg;
   }
   score.swap(next);
+}
+
+}  // namespace
+
+// Live mode has no later windows to take back a jump it follows, so every move keeps costing by
+// its size there.
+void stepTempoPath(std::vector<double>& score, std::span<const double> logSalience, std::span<int> from) {
+  stepPath(score, logSalience, from, liveCosts);
 }
 
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
@@ -209,19 +268,26 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
     if (end == frames) break;
   }
   std::vector<double> sorted = clarities;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  curve.clarity = sorted[sorted.size() / 2];
+  // The upper quartile: a glide or reverb blurs the repetition of most windows, noise never
+  // repeats in any. Where the whole song repeats more clearly for its length, its clarity counts.
+  const size_t upperQuartile = sorted.size() * 3 / 4;
+  std::nth_element(sorted.begin(), sorted.begin() + upperQuartile, sorted.end());
+  curve.clarity = std::max(sorted[upperQuartile], songClarity(acfs, periods, frames / framesPerSecond));
 
   // Viterbi over the windows.
   const size_t n = centres.size();
   std::vector<double> score = logSalience[0];
   std::vector<std::vector<int>> from(n, std::vector<int>(periodStates, 0));
-  for (size_t w = 1; w < n; ++w) stepTempoPath(score, logSalience[w], from[w]);
+  for (size_t w = 1; w < n; ++w) stepPath(score, logSalience[w], from[w], songCosts);
   std::vector<int> path(n);
   path[n - 1] = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
   for (size_t w = n - 1; w > 0; --w) path[w - 1] = from[w][path[w]];
   std::vector<double> pathPeriods(n);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] = periods[path[w]];
+  // A move that cost the jump's price is a jump; between the windows' centres, the new section starts.
+  for (size_t w = 1; w < n; ++w)
+    if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost)
+      curve.jumpFrames.push_back((centres[w - 1] + centres[w]) / 2);
   const std::vector<double> factors = levelFactors(acfs, pathPeriods);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] *= factors[w];
 

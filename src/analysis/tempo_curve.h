@@ -2,9 +2,10 @@
 // The tempo over time, read from the onset envelope: in windows of a few seconds, how well each
 // beat period lines the onsets up with themselves one, two, three and four beats and half a beat
 // later; then the most likely path of periods through the windows, where the tempo may drift or
-// ramp smoothly and jumps cost more the larger they are; last, the beat level along that path:
-// where the metre holds together better at two thirds or three halves of the path's period (a
-// jig's dotted quarter against its two eighths), over a stretch of windows, the beat is there.
+// ramp smoothly, small moves cost more the larger they are and a jump to a new section's tempo
+// costs the same whatever its size; last, the beat level along that path: where the metre holds
+// together better at two thirds or three halves of the path's period (a jig's dotted quarter
+// against its two eighths), over a stretch of windows, the beat is there.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -13,9 +14,15 @@
 struct TempoCurve {
   // The beat period in onset frames, one value for every frame of the envelope.
   std::vector<double> periodFrames;
-  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the median over the
-  // windows of the best self-similarity the envelope reaches at some beat period.
+  // How periodic the onsets are, from 0 (noise, silence) to 1 (a metronome): the upper quartile
+  // over the windows of the best self-similarity the envelope reaches at some beat period, so
+  // that a song whose beat is clear for a quarter of it counts as having one; or, where the whole
+  // song repeats more clearly for its length than that, the whole song's (which grows beyond 1 for
+  // a long, steady song).
   double clarity = 0;
+  // The frames where the tempo jumps rather than drifts (a new section at a new tempo), ascending:
+  // the song's stretches between them each keep a beat level of their own.
+  std::vector<size_t> jumpFrames;
 };
 
 TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond);

@@ -47,14 +47,19 @@ TEST(BeatTracker, FindsTheBeatsOfClickTracks) {
 }
 
 // Louder notes between the beats must not draw the beats onto them: a swung eighth two thirds
-// of the way to the next beat, and off-beat chords halfway over a kick drum on the beat.
+// of the way to the next beat, and off-beat chords halfway over a kick drum on the beat; also
+// where they grow louder only halfway through, after half a minute of being softer than the beat.
 TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
   struct Case {
     const char* name;
     double between;  // where the louder notes fall, in beats after each beat
     bool kickOnTheBeat;
+    float loudness;     // of the notes between, against the beats'
+    double louderFrom;  // seconds; before, the notes between are half as loud as the beats
   };
-  for (const Case& c : {Case{"swung eighths", 2.0 / 3, false}, Case{"off-beats over a kick", 0.5, true}}) {
+  for (const Case& c : {Case{"swung eighths", 2.0 / 3, false, 1.5, 0}, Case{"off-beats over a kick", 0.5, true, 1, 0},
+                        Case{"swung eighths louder from halfway", 2.0 / 3, false, 1.5, 30},
+                        Case{"off-beats over a kick louder from halfway", 0.5, true, 2.5, 30}}) {
     for (double bpm : {100.0, 140.0}) {
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(bpm));
       const double seconds = 60;
@@ -63,7 +68,7 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
       for (double beat : truth) between.push_back(beat + c.between * 60.0 / bpm);
       auto samples = c.kickOnTheBeat ? kicks(truth, seconds) : clickTrack(truth, seconds);
       const auto louder = clickTrack(between, seconds);
-      for (size_t i = 0; i < samples.size(); ++i) samples[i] += (c.kickOnTheBeat ? 1.0f : 1.5f) * louder[i];
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] += (i < c.louderFrom * rate ? 0.5f : c.loudness) * louder[i];
       EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
     }
   }
@@ -89,19 +94,65 @@ TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   }
 }
 
-// After an abrupt change of tempo, the beats are the new tempo's from two bars on.
+// Syncopated music whose notes fall more between the beats than on them (3 + 2 + 3 eighths a bar)
+// is still tracked on the beat, where its chord changes once a bar, not on the off-beats.
+TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
+  for (double bpm : {120.0, 140.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    EXPECT_GE(scoreBeats(trackBeats(syncopatedTune(truth, seconds), rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
+// A slow ballad under louder notes at random times (a busy texture): no window of a few seconds
+// tells its beat from noise, but the whole song keeps it. The beat is found, at the written level
+// or twice it, rather than guessed.
+TEST(BeatTracker, FindsABeatThatOnlyTheWholeSongShows) {
+  const double seconds = 70, bpm = 72;
+  const auto truth = rampBeats(bpm, bpm, seconds);
+  std::mt19937 generator(3);
+  std::exponential_distribution<double> gap(20.0);  // a louder note every 50 ms on average
+  std::vector<double> loose;
+  for (double t = gap(generator); t < seconds; t += gap(generator)) loose.push_back(t);
+  auto samples = balladTune(truth, seconds);
+  const auto noise = clickTrack(loose, seconds);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] += 1.5f * noise[i];
+  std::vector<double> twice;
+  for (size_t i = 0; i < truth.size(); ++i) {
+    twice.push_back(truth[i]);
+    if (i + 1 < truth.size()) twice.push_back((truth[i] + truth[i + 1]) / 2);
+  }
+  const auto analysis = trackBeats(samples, rate);
+  EXPECT_FALSE(analysis.steadyFallback);
+  EXPECT_GE(std::max(scoreBeats(analysis.beats, truth).fMeasure, scoreBeats(analysis.beats, twice).fMeasure), 0.9);
+}
+
+// After an abrupt change of tempo, the beats are the new tempo's from two bars on, whatever the
+// change's size: also where a tempo nearer the old one fits the new music too (90 to 140 in 3/4,
+// where 70 fits; 132 to 88, where two thirds of the old beat's tempo does).
 TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
-  for (const auto& [from, to] : {std::pair{92.0, 120.0}, std::pair{120.0, 92.0}}) {
-    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-    const double seconds = 60, change = 30;
-    const auto truth = beatsChangingAt(from, to, change, seconds);
-    auto samples = danceTune(truth, 4, 2, seconds);
+  struct Case {
+    double from, to;
+    int beatsPerBar;
+  };
+  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{90, 140, 3}, Case{132, 88, 3}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " in " + std::to_string(c.beatsPerBar));
+    const double seconds = 70, change = 35;
+    const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
+    auto samples = danceTune(truth, c.beatsPerBar, 2, seconds);
     const auto beat = kicks(truth, seconds);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] += beat[i];
     const auto analysis = trackBeats(samples, rate);
-    const double twoBarsOn = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; }) +
-                             8 * 60 / to - 0.035;
+    const double changedAt = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; });
+    const double twoBarsOn = changedAt + 2 * c.beatsPerBar * 60 / c.to - 0.035;
     EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, twoBarsOn).fMeasure, 0.9);
+    // And the old tempo's beats up to the change.
+    std::vector<double> before(truth.begin(), std::find(truth.begin(), truth.end(), changedAt));
+    std::vector<double> detected;
+    for (double b : analysis.beats)
+      if (b < changedAt - 0.035) detected.push_back(b);
+    EXPECT_GE(scoreBeats(detected, before).fMeasure, 0.9);
   }
 }
 
@@ -153,6 +204,22 @@ TEST(BeatTracker, GivesASteadyGridWhereThereIsNoBeat) {
       EXPECT_NEAR(analysis.beats[i], (i + 1) * period, 1e-9);
     EXPECT_GE(analysis.beats.back() + period, c.samples.size() / rate);
   }
+}
+
+// A beat that is clear for only a part of the song, after a long stretch without one (noise, as
+// of wind or a crowd), is still tracked there, rather than the song being taken for beatless.
+TEST(BeatTracker, TracksABeatThatComesOnlyLate) {
+  std::mt19937 generator(5);
+  std::normal_distribution<float> gauss(0.0f, 0.1f);
+  const double seconds = 60, beatFrom = 40;
+  std::vector<double> truth;
+  for (double t : rampBeats(120, 120, seconds))
+    if (t >= beatFrom) truth.push_back(t);
+  auto samples = clickTrack(truth, seconds);
+  for (size_t i = 0; i < beatFrom * rate; ++i) samples[i] += gauss(generator);
+  const auto analysis = trackBeats(samples, rate);
+  EXPECT_FALSE(analysis.steadyFallback);
+  EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, beatFrom + 4).fMeasure, 0.9);
 }
 
 TEST(BeatTracker, MakesNothingOfNoSamples) {

@@ -70,6 +70,26 @@ std::vector<float> balladTune(const std::vector<double>& beats, double seconds) 
   return samples;
 }
 
+std::vector<float> syncopatedTune(const std::vector<double>& beats, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  Melody melody(9);
+  constexpr int roots[] = {0, 9, 5, 7};  // a bar each
+  for (size_t b = 0; b + 1 < beats.size(); ++b) {
+    const double period = beats[b + 1] - beats[b];
+    const int root = roots[(b / 4) % 4];
+    for (int eighth : {0, 1}) {
+      const int inBar = static_cast<int>(b % 4) * 2 + eighth;  // 0 to 7
+      const double at = beats[b] + eighth * period / 2;
+      if (inBar == 0 || inBar == 3 || inBar == 5 || inBar == 7) {
+        pluck(samples, at, pitch(root - 24), 0.3, 1.0);
+        for (int k : {0, 4, 7}) pluck(samples, at, pitch(root + k - 12), 0.08, 1.0);
+      }
+      if (inBar == 0) pluck(samples, at, melody.next(), 0.16, 1.0);
+    }
+  }
+  return samples;
+}
+
 std::vector<double> beatsChangingAt(double fromBpm, double toBpm, double changeAt, double seconds) {
   std::vector<double> beats;
   for (double t = 0.3; t < seconds; t += 60.0 / (t < changeAt ? fromBpm : toBpm)) beats.push_back(t);

@@ -12,5 +12,10 @@ std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, 
 // melody note on every beat and halfway to the next. No drums.
 std::vector<float> balladTune(const std::vector<double>& beats, double seconds);
 
+// Syncopated music over `beats`, four to a bar, in eighths: the bass and a chord on the first
+// eighth, the fourth and the sixth (3 + 2 + 3), a melody note on every eighth off the beat. The
+// chord changes every bar, on its first beat; more notes fall between the beats than on them.
+std::vector<float> syncopatedTune(const std::vector<double>& beats, double seconds);
+
 // Beats at `fromBpm` from 0.3 s on, and from the first beat after `changeAt` seconds at `toBpm`.
 std::vector<double> beatsChangingAt(double fromBpm, double toBpm, double changeAt, double seconds);
