@@ -8,6 +8,7 @@
 
 #include "analysis/attacks.h"
 #include "analysis/band_levels.h"
+#include "analysis/beat_octave.h"
 #include "analysis/onset_envelope.h"
 #include "analysis/tempo_curve.h"
 
@@ -55,6 +56,13 @@ constexpr double switchBound = 40.0;
 // How much better the recent beats must fit the tempo the last window hears than the tempo path's
 // before the tempo is taken at once.
 constexpr double tempoChangeRatio = 1.3;
+// The beat's octave is judged again, as the whole-song tracker judges it (beat_octave.h), from the
+// onsets at the last few seconds' beats, at every step of the tempo. One bar more or less in the
+// history can tip a judgement either way, so an octave is taken only once three quarters of the
+// judgements of the last four seconds ask for it.
+constexpr double octaveVoteSeconds = 4.0;
+constexpr double octaveMajority = 0.75;
+constexpr double octaveBaseMoved = 0.2;  // log: a new level (2/3, 3/2) or another tempo
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
 // put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
 constexpr double instrumentAttack = 0.010;
@@ -86,6 +94,7 @@ struct OnlineBeatTracker::State {
   void addOnsetFrame(const OnsetEnvelope::FrameRise& rise);
   void stepTempo();
   void followPhase();
+  void judgeOctave();
   // The smoothed strength at a fractional absolute frame; 0 outside the history.
   double strengthAt(double frame) const;
   double lowAt(double frame) const;
@@ -121,6 +130,9 @@ struct OnlineBeatTracker::State {
   size_t level = 0;
   double clarity = 0;
   size_t framesToTempo = 0;
+  double octave = 1;               // the beat shown is this many times the tempo model's period
+  std::deque<double> octaveVotes;  // what the last judgements asked for, the newest last
+  double octaveBase = 0;           // the period (frames) they judged
 
   bool havePhase = false;
   double lastBeatFrame = 0, periodFrames = 0;  // the phase shown: absolute, fractional
@@ -146,7 +158,10 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   silentFrame.push_back(pause);
   silentFrames += pause;
   ++framesSeen;
-  if (strength.size() > historyFrames) {
+  // Before any tempo is heard, a pause begins the history again: the music starts with its first
+  // sound, however long the silence before it, and the tempo is first read two seconds on.
+  const size_t keep = tempoScore.empty() && pause ? 0 : historyFrames;
+  while (strength.size() > keep) {
     strength.pop_front();
     low.pop_front();
     silentFrames -= silentFrame.front();
@@ -162,6 +177,7 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
     framesToTempo = tempoStepFrames;
   }
   if (!tempoScore.empty()) followPhase();
+  if (framesToTempo == tempoStepFrames && havePhase) judgeOctave();
   // Decided frame by frame, so that the blocks the samples come in change nothing.
   const bool holds = locked ? clarity >= holdingClarity && evidence >= holdingEvidence
                             : clarity >= leastClarity && evidence >= leastEvidence;
@@ -243,7 +259,7 @@ void OnlineBeatTracker::State::followPhase() {
     return *std::max_element(phases.begin(), phases.end(),
                              [](const Hypothesis& a, const Hypothesis& b) { return a.evidence < b.evidence; });
   };
-  const double levelFactor = beatLevels[level];
+  const double levelFactor = octave * beatLevels[level];
   std::vector<Hypothesis> phases = bank(levelFactor * grid.periodFrames[tempoState]);
   // The tempo path moves to a new tempo only when the window is full of it. Where the last window
   // alone hears another tempo and the recent beats fit it clearly better, the tempo changed: it is
@@ -291,6 +307,32 @@ void OnlineBeatTracker::State::followPhase() {
   havePhase = true;
   lastBeatFrame = shown.beat;
   periodFrames = shown.period;
+}
+
+void OnlineBeatTracker::State::judgeOctave() {
+  // The beats of the tempo model's own level through the history, from the phase shown.
+  const double base = periodFrames / octave;
+  // Judgements of another beat level or tempo tell nothing of this one's octave.
+  if (std::abs(std::log(base / octaveBase)) > octaveBaseMoved) {
+    octaveVotes.clear();
+    if (octave != 1) octave = 1, havePhase = false;
+  }
+  octaveBase = base;
+  std::vector<int> beats;
+  for (double at = lastBeatFrame; at - 1 >= static_cast<double>(firstFrame); at -= base)
+    beats.push_back(static_cast<int>(std::lround(at - static_cast<double>(firstFrame))));
+  std::reverse(beats.begin(), beats.end());
+  const std::vector<float> onsets(strength.begin(), strength.end()), lows(low.begin(), low.end());
+  octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds));
+  const auto votes = static_cast<size_t>(std::lround(octaveVoteSeconds / (tempoStepFrames * hopSeconds)));
+  if (octaveVotes.size() > votes) octaveVotes.pop_front();
+  for (double asked : {0.5, 1.0, 2.0}) {
+    const auto count = static_cast<double>(std::count(octaveVotes.begin(), octaveVotes.end(), asked));
+    if (asked != octave && count >= octaveMajority * static_cast<double>(votes)) {
+      octave = asked;
+      havePhase = false;  // the phase of the new beat is chosen afresh
+    }
+  }
 }
 
 OnlineBeatTracker::OnlineBeatTracker(double sampleRate) : state_(std::make_unique<State>(sampleRate)) {}

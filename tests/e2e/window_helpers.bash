@@ -144,12 +144,15 @@ e2e_check_drawing_area() {
   xprop -id "$1" WM_NORMAL_HINTS | grep -q "maximum size: $2 by $3" || e2e_fail "window may be resized"
 }
 
-# e2e_screenshot WINDOW NAME: keeps a picture of the window under the build's e2e-screenshots/.
+# e2e_screenshot WINDOW NAME: takes a picture of the window, prints where (in the test's own
+# folder, so that copies of a test run side by side each check their own) and keeps a copy under
+# the build's e2e-screenshots/ (renamed into place whole: the last run's picture).
 e2e_screenshot() {
-  local dir="$E2E_BIN/../e2e-screenshots"
+  local dir="$E2E_BIN/../e2e-screenshots" shot="$E2E_TMP/$2.png"
+  import -window "$1" "$shot" || e2e_fail "no screenshot of window $1"
   mkdir -p "$dir"
-  import -window "$1" "$dir/$2.png" || e2e_fail "no screenshot of window $1"
-  echo "$dir/$2.png"
+  cp "$shot" "$dir/.$2.$$.png" && mv -f "$dir/.$2.$$.png" "$dir/$2.png"
+  echo "$shot"
 }
 
 # e2e_start_window_manager: openbox on this display (full screen needs a window manager), ended

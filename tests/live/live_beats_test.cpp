@@ -112,6 +112,39 @@ TEST(LiveBeats, FollowsAJigAtItsDottedQuarter) {
     const auto music = danceTune(truth, 2, 3, seconds);
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.85);
+    // Once a few bars have shown the metre, the beat stays at the dotted quarter: what the octave
+    // judgements said of the two eighths does not carry over to it.
+    EXPECT_GE(scoreBeats(between(shown, 10, seconds), between(truth, 10, seconds), 0.07, 0).fMeasure, 0.93);
+  }
+}
+
+// Whether a beat is twice as fast as the tempo's first guess is judged again from the onsets at the
+// beats: a fast rock beat (kick on one and three, snare on two and four, the snare halfway between
+// kicks at half speed, a quieter bass under it) is tracked at its own tempo, not at half, and a
+// slow ballad, whose eighths the tempo model first takes for the beat, at its quarter.
+TEST(LiveBeats, TracksTheBeatAtItsOwnOctave) {
+  struct Case {
+    const char* name;
+    double bpm;
+    bool rock;  // otherwise the ballad's piano
+  };
+  for (const Case& c : {Case{"rock at 160", 160, true}, Case{"rock at 176", 176, true}, Case{"rock at 186", 186, true},
+                        Case{"ballad at 72", 72, false}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 40;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    std::vector<float> music;
+    if (c.rock) {
+      std::vector<double> ones, twos;
+      for (size_t b = 0; b < truth.size(); ++b) (b % 2 == 0 ? ones : twos).push_back(truth[b]);
+      music = kicks(ones, seconds);
+      const auto snare = clickTrack(twos, seconds), bass = kicks(twos, seconds);
+      for (size_t i = 0; i < music.size(); ++i) music[i] += snare[i] + 0.5f * bass[i];
+    } else {
+      music = balladTune(truth, seconds);
+    }
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.9);
   }
 }
 
@@ -171,6 +204,45 @@ TEST(OnlineBeatTracker, GivesTheSameEstimatesWhateverTheBlocks) {
     EXPECT_EQ(a.locked, b.locked);
     EXPECT_EQ(a.lastBeat, b.lastBeat);
     EXPECT_EQ(a.period, b.period);
+  }
+}
+
+// Listening may start long before the music: the silence before it changes nothing, the beat is
+// found as soon and in the same place, within a frame or two.
+TEST(OnlineBeatTracker, FindsTheBeatAsSoonWhateverTheSilenceBeforeTheMusic) {
+  const double seconds = 12;
+  std::vector<double> beats;  // the music starts with its first beat
+  for (double t = 0; t < seconds; t += 60.0 / 116) beats.push_back(t);
+  auto music = kicks(beats, seconds);
+  const auto clicks = clickTrack(beats, seconds);
+  for (size_t i = 0; i < music.size(); ++i) music[i] = 0.5f * (music[i] + clicks[i]);
+  // Every tenth of a second of the music: the beat followed, if any, as seconds of the music.
+  auto track = [&](double silence) {
+    OnlineBeatTracker tracker(rate);
+    tracker.push(std::vector<float>(static_cast<size_t>(silence * rate), 0.0f));
+    std::vector<LiveBeatEstimate> seen;
+    for (size_t at = 0; at + 4410 <= music.size(); at += 4410) {
+      tracker.push(std::span<const float>(music).subspan(at, 4410));
+      seen.push_back(tracker.estimate());
+      seen.back().lastBeat -= std::round(silence * rate) / rate;
+    }
+    return seen;
+  };
+  auto firstLock = [](const std::vector<LiveBeatEstimate>& seen) {
+    return std::find_if(seen.begin(), seen.end(), [](const LiveBeatEstimate& e) { return e.locked; }) - seen.begin();
+  };
+  const auto without = track(0);
+  ASSERT_LT(firstLock(without), 30);
+  for (double silence : {1.0, 2.5, 7.3}) {
+    SCOPED_TRACE(silence);
+    const auto with = track(silence);
+    EXPECT_LE(std::abs(firstLock(with) - firstLock(without)), 1);
+    for (size_t k = firstLock(without) + 2; k < without.size(); ++k) {
+      SCOPED_TRACE(0.1 * static_cast<double>(k + 1));
+      ASSERT_TRUE(with[k].locked);
+      EXPECT_NEAR(with[k].period, without[k].period, 0.02 * without[k].period);
+      EXPECT_NEAR(std::remainder(with[k].lastBeat - without[k].lastBeat, without[k].period), 0, 0.025);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
-// Every test runs with a cache folder of its own process, never the user's: songs played without
-// a script leave their analysed schedules there.
+// Every test runs with an empty cache folder of its own, never the user's nor an earlier test's:
+// songs played without a script leave their analysed schedules there, and a test that asks what
+// the cache holds must find only what it put there itself, however many tests ran before it in
+// the same process.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,19 +10,25 @@
 #include "support/scratch_folder.h"
 
 namespace {
-class ScratchCache : public testing::Environment {
+class ScratchCache : public testing::EmptyTestEventListener {
  public:
-  void SetUp() override {
+  void OnTestStart(const testing::TestInfo&) override {
     folder_ = makeScratchFolder("kalvora-test-cache");
     setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
   }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  void OnTestEnd(const testing::TestInfo&) override {
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    folder_.clear();
   }
 
  private:
   std::filesystem::path folder_;
 };
 
-[[maybe_unused]] testing::Environment* const scratchCache = testing::AddGlobalTestEnvironment(new ScratchCache);
+[[maybe_unused]] const bool scratchCache = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new ScratchCache);
+  return true;
+}();
 }  // namespace

@@ -56,6 +56,7 @@ void PulseCapture::stop() {
   pa_threaded_mainloop_stop(loop_);  // no callback runs after this
   pa_threaded_mainloop_free(loop_);  // frees a pending retry with it
   loop_ = nullptr;
+  retry_ = nullptr;
   sink_ = nullptr;
   away_ = false;
 }
@@ -64,7 +65,9 @@ void PulseCapture::connect() {
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
   context_ = pa_context_new(api, "Kalvora");
   pa_context_set_state_callback(context_, &PulseCapture::contextChanged, this);
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+  // A server that is not there fails at once: the state callback has told it already (and
+  // dropped the context) by the time this returns.
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 && context_ != nullptr)
     lost("cannot reach the sound server (" + pulseError(context_) + ")");
 }
 
@@ -216,10 +219,14 @@ void PulseCapture::lost(const std::string& why) {
     phase_ = Phase::away;
     away_ = true;
   }
+  // One try at a time, however many ways the connection told that it broke: a second try
+  // scheduled for each would double the tries every retryUs while the server is away, and
+  // flood it with connections once it is back.
+  if (retry_ != nullptr) return;
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
   struct timeval when {};
   pa_timeval_add(pa_gettimeofday(&when), retryUs);
-  api->time_new(api, &when, &PulseCapture::retry, this);
+  retry_ = api->time_new(api, &when, &PulseCapture::retry, this);
 }
 
 void PulseCapture::lostLater(const std::string& why) {
@@ -237,7 +244,9 @@ void PulseCapture::lostNow(pa_mainloop_api* api, pa_time_event* event, const str
 
 void PulseCapture::retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* /*when*/, void* self) {
   api->time_free(event);
-  static_cast<PulseCapture*>(self)->connect();
+  auto* capture = static_cast<PulseCapture*>(self);
+  capture->retry_ = nullptr;
+  capture->connect();
 }
 
 void PulseCapture::dropConnection() {

@@ -59,6 +59,7 @@ class PulseCapture {
   std::string startError_;
   std::string laterWhy_;
   std::atomic<bool> away_{false};
+  pa_time_event* retry_ = nullptr;  // the next try to reach the server, while one is pending
   // When the next frame to arrive was captured (µs on libpulse's monotonic clock), known once
   // the stream's timing is; kept across a reconnection.
   bool timed_ = false;
