@@ -14,12 +14,6 @@ namespace {
 // on the tune half of the evaluation set; the low bands' weight is the least that keeps off-beat
 // chords over a kick on every beat from doubling the tempo.
 constexpr double allWeight = 2.0, lowWeight = 2.0, neutral = 0.5;
-// The same for the beats grouped in threes, where the strongest of three groups is set against the
-// other two: the top of three noisy means sits higher than the top of two, so beats with no accent
-// every third one balance lower than two alternating ones do. Chosen on the tune half: the eighths
-// of 12/8 ballads and of a jig at 72 balance 0.36-0.51 (all) and 0.18-0.34 (low bands), and no
-// other beats that are not split in two come near.
-constexpr double neutralInThrees = 0.6;
 
 // The onset a beat carries: the largest within a frame of it, as the beats are placed to a frame.
 double onsetAt(std::span<const float> onset, long frame) {
@@ -38,36 +32,28 @@ double balance(double a, double b) {
 struct Balances {
   double halfway = 0;  // the onsets halfway between the beats against those on them
   double parity = 0;   // the odd beats' onsets against the even beats'
-  double inThrees = 0;  // the other two beats of each three against the strongest one
   bool splitInTwo = false;  // more onsets halfway than a third and two thirds of the way on
 };
 
 Balances balances(std::span<const float> onset, const std::vector<int>& beats) {
   std::array<double, 2> parity{};
-  std::array<double, 3> threes{};
-  std::array<int, 3> threesCount{};
   double onBeats = 0, halfway = 0, thirds = 0;
   for (size_t i = 0; i < beats.size(); ++i) {
     const double here = onsetAt(onset, beats[i]);
     parity[i % 2] += here / ((beats.size() + 1 - i % 2) / 2);
-    threes[i % 3] += here;
-    ++threesCount[i % 3];
     if (i + 1 == beats.size()) break;
     onBeats += here;
     const double gap = beats[i + 1] - beats[i];
     halfway += onsetAt(onset, std::lround(beats[i] + gap / 2));
     thirds += 0.5 * (onsetAt(onset, std::lround(beats[i] + gap / 3)) + onsetAt(onset, std::lround(beats[i] + 2 * gap / 3)));
   }
-  for (size_t c = 0; c < threes.size(); ++c) threes[c] /= std::max(1, threesCount[c]);
-  const double top = *std::max_element(threes.begin(), threes.end());
-  const double others = (threes[0] + threes[1] + threes[2] - top) / 2;
-  return {balance(halfway, onBeats), balance(parity[0], parity[1]), top > 0 ? others / top : 0.0, halfway > thirds};
+  return {balance(halfway, onBeats), balance(parity[0], parity[1]), halfway > thirds};
 }
 
 }  // namespace
 
-double levelFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
-                   double hopSeconds, bool inThrees) {
+double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
+                    double hopSeconds) {
   if (beats.size() < 8) return 1;
   std::vector<int> gaps;
   for (size_t i = 0; i + 1 < beats.size(); ++i) gaps.push_back(beats[i + 1] - beats[i]);
@@ -88,17 +74,5 @@ double levelFactor(std::span<const float> onset, std::span<const float> lowOnset
     const double slower = logTempoPrior(bpm / 2) - evenness(all.parity, low.parity);
     if (slower > best) best = slower, factor = 2;
   }
-  // Beats that group in threes and are not themselves split in two are a compound beat's
-  // divisions (a 12/8 ballad's eighths); beats split in two are a simple beat (a waltz's).
-  if (inThrees && !all.splitInTwo && bpm / 3 >= slowestTempoBpm) {
-    const double slower = logTempoPrior(bpm / 3) - allWeight * (all.inThrees - neutralInThrees) -
-                          lowWeight * (low.inThrees - neutralInThrees);
-    if (slower > best) best = slower, factor = 3;
-  }
   return factor;
-}
-
-double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
-                    double hopSeconds) {
-  return levelFactor(onset, lowOnset, beats, hopSeconds, false);
 }

@@ -4,8 +4,7 @@
 // and a slow ballad's eighths (a chord on every other beat), so the level a listener taps is
 // judged again from the onsets at the beats themselves. A faster level is the beat when it has
 // onsets of its own on every beat, as strong halfway as on the beats; a slower one when every
-// other beat is clearly weaker; a third as fast when every third beat is clearly the strongest and
-// the beats are not split in two. The tempo prior decides between levels the onsets leave equal.
+// other beat is clearly weaker. The tempo prior decides between levels the onsets leave equal.
 #include <span>
 #include <vector>
 
@@ -13,8 +12,3 @@
 // half as fast. `hopSeconds` is the time between onset frames.
 double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
                     double hopSeconds);
-
-// As octaveFactor, and 3 when the beats are the divisions of a compound beat (a third as fast),
-// when `inThrees`.
-double levelFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
-                   double hopSeconds, bool inThrees);

@@ -73,8 +73,7 @@ BeatAnalysis BeatTracker::finish() {
       for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         const auto first = std::lower_bound(frames.begin(), frames.end(), static_cast<int>(bounds[k]));
         const auto last = std::lower_bound(first, frames.end(), static_cast<int>(bounds[k + 1]));
-        const double factor =
-            levelFactor(result.onsetStrength, low, std::vector<int>(first, last), result.onsetHop, true);
+        const double factor = octaveFactor(result.onsetStrength, low, std::vector<int>(first, last), result.onsetHop);
         if (factor == 1 || factor * lastFactor[k] == 1) continue;
         lastFactor[k] = factor;
         for (size_t t = bounds[k]; t < bounds[k + 1]; ++t) curve.periodFrames[t] *= factor;

@@ -76,22 +76,19 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
 
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
 // dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
-// a slow ballad's quarter rather than its eighths, whose every other note is the weaker, and a
-// 12/8 ballad's dotted quarter rather than its eighths, whose bass falls on every third one.
+// and a slow ballad's quarter rather than its eighths, whose every other note is the weaker.
 TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   struct Case {
     const char* name;
     double bpm;
-    int beatsPerBar, split;
-    bool ballad;  // the ballad's piano rather than a dance tune
+    int beatsPerBar, split;  // a split of 0: the ballad's piano
   };
-  for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3, false}, Case{"jig in 6/8 at 100", 100, 2, 3, false},
-                        Case{"ballad in 4/4 at 72", 72, 4, 2, true},
-                        Case{"ballad in 12/8 at 56", 56, 4, 3, true}}) {
+  for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3}, Case{"jig in 6/8 at 100", 100, 2, 3},
+                        Case{"ballad in 4/4 at 72", 72, 4, 0}}) {
     SCOPED_TRACE(c.name);
     const double seconds = 60;
     const auto truth = rampBeats(c.bpm, c.bpm, seconds);
-    const auto music = c.ballad ? balladTune(truth, seconds, c.split) : danceTune(truth, c.beatsPerBar, c.split, seconds);
+    const auto music = c.split > 0 ? danceTune(truth, c.beatsPerBar, c.split, seconds) : balladTune(truth, seconds);
     const auto analysis = trackBeats(music, rate);
     EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.9);
   }

@@ -56,7 +56,7 @@ std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, 
   return samples;
 }
 
-std::vector<float> balladTune(const std::vector<double>& beats, double seconds, int split) {
+std::vector<float> balladTune(const std::vector<double>& beats, double seconds) {
   std::vector<float> samples(static_cast<size_t>(seconds * rate));
   Melody melody(7);
   constexpr int roots[] = {0, 9, 5, 7};  // a bar each
@@ -65,7 +65,7 @@ std::vector<float> balladTune(const std::vector<double>& beats, double seconds, 
     const int root = roots[(b / 4) % 4];
     pluck(samples, beats[b], pitch(root - 24), b % 4 == 0 ? 0.35 : 0.3, 0.4);
     for (int k : {0, 4, 7}) pluck(samples, beats[b], pitch(root + k - 12), 0.1, 0.3);
-    for (int s = 0; s < split; ++s) pluck(samples, beats[b] + period * s / split, melody.next(), 0.16, 0.2);
+    for (int half = 0; half < 2; ++half) pluck(samples, beats[b] + period * half / 2, melody.next(), 0.16, 0.2);
   }
   return samples;
 }

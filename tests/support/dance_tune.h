@@ -9,8 +9,8 @@
 std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, int split, double seconds);
 
 // A slow ballad's piano over `beats`, four to a bar: a bass note and a chord on every beat and a
-// melody note on each of the beat's `split` subdivisions (two, or three in 12/8). No drums.
-std::vector<float> balladTune(const std::vector<double>& beats, double seconds, int split = 2);
+// melody note on every beat and halfway to the next. No drums.
+std::vector<float> balladTune(const std::vector<double>& beats, double seconds);
 
 // Syncopated music over `beats`, four to a bar, in eighths: the bass and a chord on the first
 // eighth, the fourth and the sixth (3 + 2 + 3), a melody note on every eighth off the beat. The
