@@ -23,13 +23,27 @@ double near(std::span<const float> values, long frame) {
   return best;
 }
 
+// A value near each beat and near halfway to the next, for every beat that has a next.
+struct OnAndHalfway {
+  std::vector<double> on, halfway;
+};
+
+OnAndHalfway nearBeats(std::span<const float> values, const std::vector<int>& beats) {
+  OnAndHalfway result;
+  for (size_t i = 0; i + 1 < beats.size(); ++i) {
+    result.on.push_back(near(values, beats[i]));
+    result.halfway.push_back(near(values, (beats[i] + beats[i + 1]) / 2));
+  }
+  return result;
+}
+
 // The bar's largest mean value halfway against its largest on a beat, folded over `bar` beats.
-double halfwayLead(std::span<const float> values, const std::vector<int>& beats, size_t bar) {
+double halfwayLead(const OnAndHalfway& values, size_t bar) {
   std::vector<double> on(bar, 0.0), halfway(bar, 0.0);
-  const size_t bars = (beats.size() - 1) / bar;
+  const size_t bars = values.on.size() / bar;
   for (size_t i = 0; i < bars * bar; ++i) {
-    on[i % bar] += near(values, beats[i]);
-    halfway[i % bar] += near(values, (beats[i] + beats[i + 1]) / 2);
+    on[i % bar] += values.on[i];
+    halfway[i % bar] += values.halfway[i];
   }
   const double top = *std::max_element(on.begin(), on.end());
   return top > 0 ? *std::max_element(halfway.begin(), halfway.end()) / top : 0.0;
@@ -40,14 +54,13 @@ double halfwayLead(std::span<const float> values, const std::vector<int>& beats,
 std::vector<int> beatsOnTheBarsChanges(std::span<const float> soundChange, std::span<const float> lowOnset,
                                        std::vector<int> beats) {
   if (beats.size() < 2 * barLengths.back() + 1) return beats;
+  const OnAndHalfway change = nearBeats(soundChange, beats);
   double lead = 0;
-  for (size_t bar : barLengths) lead = std::max(lead, halfwayLead(soundChange, beats, bar));
+  for (size_t bar : barLengths) lead = std::max(lead, halfwayLead(change, bar));
   if (lead < clearLead) return beats;
+  const OnAndHalfway low = nearBeats(lowOnset, beats);
   double lowOn = 0, lowHalfway = 0;
-  for (size_t i = 0; i + 1 < beats.size(); ++i) {
-    lowOn += near(lowOnset, beats[i]);
-    lowHalfway += near(lowOnset, (beats[i] + beats[i + 1]) / 2);
-  }
+  for (size_t i = 0; i < low.on.size(); ++i) lowOn += low.on[i], lowHalfway += low.halfway[i];
   if (lowOn > bassHoldsRatio * lowHalfway) return beats;
 
   std::vector<int> halfway;

@@ -111,9 +111,9 @@ std::vector<char> stretchesWhere(const std::vector<int>& beats, const std::vecto
     return sumA > ratio * std::max(0.0, sumB);
   };
   std::vector<char> result(frames, holds(0, beats.size()));
+  // A whole stretch also at the song's ends, where it cannot be centred.
+  const size_t length = std::min(beats.size(), 2 * stretchBeats + 1);
   for (size_t i = 0; i + 1 < beats.size(); ++i) {
-    // A whole stretch also at the song's ends, where it cannot be centred.
-    const size_t length = std::min(beats.size(), 2 * stretchBeats + 1);
     const size_t from = std::min(i >= stretchBeats ? i - stretchBeats : 0, beats.size() - length);
     if (holds(from, from + length))
       std::fill(result.begin() + beats[i], result.begin() + beats[i + 1], 1);
