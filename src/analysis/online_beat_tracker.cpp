@@ -54,10 +54,10 @@ constexpr double followShare = 0.12;
 constexpr double rivalShare = 0.2;
 constexpr double switchDrift = 0.1;
 constexpr double switchBound = 40.0;
-// Within this much (log) of the tempo path's period, the comb searches around the period it showed
-// last rather than the path's: the path reads a window of five seconds and lags a glide by
-// several per cent, which puts every beat of a slowing waltz 60 to 90 ms early, while the comb,
-// weighted to its newest beats, hears where the glide has got to.
+// The tempo path reads a window whose middle lies half a window back, so it lags a glide by that
+// much, several per cent: every beat of a slowing waltz came 60 to 90 ms early. Where the path
+// has moved by less than this (log: a glide, not a jump) over the last half window, the comb's
+// periods are centred where that motion has taken the tempo by now.
 constexpr double glideReach = 0.1;
 // The tempo path moves to a new tempo only when the window is full of it. Two other tempi are
 // kept as hypotheses: the one the last window alone hears best, and the one its last two seconds
@@ -99,7 +99,8 @@ struct OnlineBeatTracker::State {
         historyFrames(static_cast<size_t>(historySeconds / hopSeconds)),
         tempoWindowFrames(static_cast<size_t>(tempoWindowSeconds / hopSeconds)),
         tempoStepFrames(std::max<size_t>(1, static_cast<size_t>(tempoStepSeconds / hopSeconds))),
-        normalisingFrames(normalisingSeconds / hopSeconds) {
+        normalisingFrames(normalisingSeconds / hopSeconds),
+        glideSteps(static_cast<size_t>(std::lround(0.5 * tempoWindowSeconds / (tempoStepFrames * hopSeconds)))) {
     double weight = 1;
     for (double& w : combWeights) w = weight, weight *= combDecay;
     for (double w : combWeights) combWeightSum += w;
@@ -142,6 +143,8 @@ struct OnlineBeatTracker::State {
   size_t tempoState = 0;
   size_t windowState = 0;  // the tempo the last window alone hears best
   size_t recentState = 0;  // the tempo the last two seconds alone hear best
+  std::deque<double> pathPeriods;  // the tempo path's period at its last steps, the newest last
+  size_t glideSteps;               // how many steps half a tempo window is
   std::array<double, 3> levelScore{};  // the beat level path's score of each of beatLevels
   size_t level = 0;
   double clarity = 0;
@@ -194,6 +197,8 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   if (framesToTempo == 0 && mostlyMusic && strength.size() * hopSeconds >= 2.0) {
     stepTempo();
     framesToTempo = tempoStepFrames;
+    pathPeriods.push_back(grid.periodFrames[tempoState]);
+    if (pathPeriods.size() > glideSteps + 1) pathPeriods.pop_front();
   }
   if (!tempoScore.empty()) followPhase();
   if (framesToTempo == tempoStepFrames && havePhase) judgeOctave();
@@ -285,8 +290,12 @@ void OnlineBeatTracker::State::followPhase() {
   };
   const double levelFactor = octave * beatLevels[level];
   const double pathPeriod = levelFactor * grid.periodFrames[tempoState];
-  const bool gliding = havePhase && locked && std::abs(std::log(periodFrames / pathPeriod)) < glideReach;
-  std::vector<Hypothesis> phases = bank(gliding ? periodFrames : pathPeriod);
+  double centre = pathPeriod;
+  if (pathPeriods.size() > glideSteps) {
+    const double moved = std::log(pathPeriods.back() / pathPeriods.front());
+    if (std::abs(moved) < glideReach) centre *= std::exp(moved);
+  }
+  std::vector<Hypothesis> phases = bank(centre);
   // The other tempi heard: the better of them against the shown one.
   double lead = 0;
   size_t leader = tempoState;
@@ -305,6 +314,7 @@ void OnlineBeatTracker::State::followPhase() {
     tempoScore[leader] = 0;  // the best path now
     havePhase = false;       // a new tempo: its phase is chosen afresh
     tempoLead = 0;
+    pathPeriods.clear();  // a jump, not a glide
   }
   // Until beats are shown, the best phase is taken afresh each frame.
   Hypothesis shown = best(phases);
