@@ -3,7 +3,7 @@
 lacks. Jigs, slip jigs and slides (6/8, 9/8, 12/8, the beat a dotted quarter), waltzes, slow
 ballads, fast rock, shuffles, pieces without drums, drums alone, abrupt and gradual tempo changes
 and rubato; slow pieces whose accompaniment runs in even eighths or sixteenths (arpeggios, repeated
-chords, strumming), fast pieces in half time or without eighths, polkas; every note's time
+chords, strumming), fast pieces in half time or without eighths, polkas, hymns; every note's time
 humanised a little.
 
     make_scores.py OUT_DIR
@@ -163,6 +163,12 @@ PIECES = [
     Piece("kick13_188", "kick13", 188, 4, 2),
     Piece("polka_110", "polka", 110, 2, 2, drums="none"),
     Piece("polka_126", "polka", 126, 2, 2, drums="full"),
+    # Nothing between the beats, where the beat must not be halved: a hymn's four voices moving
+    # together on every beat, and chords on every beat over a bass on one and three.
+    Piece("hymn_76", "hymn", 76, 4, 2, drums="none"),
+    Piece("hymn_96", "hymn", 96, 4, 2, drums="none"),
+    Piece("quarters_84", "quarters", 84, 4, 2, drums="none"),
+    Piece("quarters_100", "quarters", 100, 4, 2, drums="none"),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
@@ -325,6 +331,14 @@ def write_piece(piece):
                 if b == 0:
                     for n in chord:
                         score.note(at, 1, n, 68, per_bar * beat)
+            elif piece.style in ("hymn", "quarters"):
+                # Block chords on every beat, a little stronger on the first; the hymn's bass moves
+                # on every beat too, the other's on one and three.
+                if piece.style == "hymn" or b % 2 == 0:
+                    walk = [0, 4, 7, 5][b] if piece.style == "hymn" else (7 if b == 2 else 0)
+                    score.note(at, 2, key - 24 + root + walk, 84 if strong else 76, beat)
+                for n in chord:
+                    score.note(at, 1, n, 64 if strong else 58, beat)
             elif piece.style == "polka":
                 # Oom-pah in 2/4: the bass on each beat, root then fifth, the chord between.
                 score.note(at, 2, key - 24 + root + (7 if b == 1 else 0), 96, EIGHTH)
@@ -373,14 +387,15 @@ def write_piece(piece):
                     score.note(at + (EIGHTH if b == 1 else 0), DRUMS, KICK, 104, EIGHTH)
                 if b == 2:
                     score.note(at, DRUMS, SNARE, 108, EIGHTH)
-                score.note(at, DRUMS, HAT, 70, EIGHTH)
+                for i, s in enumerate(subs):
+                    score.note(s, DRUMS, HAT, 70 if i == 0 else 50, EIGHTH)
             elif piece.style == "kick13":
                 score.note(at, DRUMS, KICK if b % 2 == 0 else SNARE, 104, EIGHTH)
                 score.note(at, DRUMS, HAT if b % 2 == 0 else OPEN_HAT, 66, EIGHTH)
             elif piece.style == "polka":
                 score.note(at, DRUMS, KICK, 96, EIGHTH)
                 score.note(at + EIGHTH, DRUMS, SNARE, 70, EIGHTH)
-            elif piece.style in ("arp", "arp16", "eighths", "strum"):
+            elif piece.style in ("arp", "arp16", "eighths", "strum", "hymn", "quarters"):
                 pass  # never with drums
             elif piece.style == "clave":
                 if b == 0:
@@ -411,6 +426,8 @@ def write_piece(piece):
                 slots = [at]
             elif piece.style in ("halftime", "kick13"):
                 slots = [at] if rng.random() < 0.75 else subs
+            elif piece.style in ("hymn", "quarters"):
+                slots = [at]
             elif piece.style == "jig" and rng.random() < 0.3:
                 slots = [at, at + 2 * EIGHTH]
             elif piece.style == "clave":
