@@ -164,11 +164,14 @@ PIECES = [
     Piece("polka_110", "polka", 110, 2, 2, drums="none"),
     Piece("polka_126", "polka", 126, 2, 2, drums="full"),
     # Nothing between the beats, where the beat must not be halved: a hymn's four voices moving
-    # together on every beat, and chords on every beat over a bass on one and three.
+    # together on every beat, chords on every beat over a bass on one and three, and oom-pah in
+    # quarters (the bass on one and three, the chord on two and four).
     Piece("hymn_76", "hymn", 76, 4, 2, drums="none"),
     Piece("hymn_96", "hymn", 96, 4, 2, drums="none"),
     Piece("quarters_84", "quarters", 84, 4, 2, drums="none"),
     Piece("quarters_100", "quarters", 100, 4, 2, drums="none"),
+    Piece("oompah_100", "oompah", 100, 4, 2, drums="none"),
+    Piece("oompah_120", "oompah", 120, 4, 2, drums="none"),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
@@ -331,6 +334,12 @@ def write_piece(piece):
                 if b == 0:
                     for n in chord:
                         score.note(at, 1, n, 68, per_bar * beat)
+            elif piece.style == "oompah":
+                if b % 2 == 0:
+                    score.note(at, 2, key - 24 + root + (7 if b == 2 else 0), 90, beat)
+                else:
+                    for n in chord:
+                        score.note(at, 1, n, 64, beat // 2)
             elif piece.style in ("hymn", "quarters"):
                 # Block chords on every beat, a little stronger on the first; the hymn's bass moves
                 # on every beat too, the other's on one and three.
@@ -395,7 +404,7 @@ def write_piece(piece):
             elif piece.style == "polka":
                 score.note(at, DRUMS, KICK, 96, EIGHTH)
                 score.note(at + EIGHTH, DRUMS, SNARE, 70, EIGHTH)
-            elif piece.style in ("arp", "arp16", "eighths", "strum", "hymn", "quarters"):
+            elif piece.style in ("arp", "arp16", "eighths", "strum", "hymn", "quarters", "oompah"):
                 pass  # never with drums
             elif piece.style == "clave":
                 if b == 0:
@@ -426,7 +435,7 @@ def write_piece(piece):
                 slots = [at]
             elif piece.style in ("halftime", "kick13"):
                 slots = [at] if rng.random() < 0.75 else subs
-            elif piece.style in ("hymn", "quarters"):
+            elif piece.style in ("hymn", "quarters", "oompah"):
                 slots = [at]
             elif piece.style == "jig" and rng.random() < 0.3:
                 slots = [at, at + 2 * EIGHTH]
