@@ -52,8 +52,10 @@ Balances balances(std::span<const float> onset, const std::vector<int>& beats) {
 
 // How far the onsets between the beats must stand out where the music divides them (halfway, or
 // a third and two thirds of the way) over where it does not, for the beats to count as divided;
-// and how far for a level half as fast. Chosen on the tune half of the evaluation set: beats placed
-// on a slow ballad's even eighths reach 0.95 to 1.05, beats divided by an arpeggio 1.6 and more.
+// and how far for a level half as fast. Chosen on the tune half of the evaluation set and its
+// extra scores: beats placed on a slow piece's even eighths reach 0.8 to 1.05, the level half as
+// fast that those eighths divide 1.6 and more; a ballad's own beat over a soft arpeggio reaches
+// only 1.1 and its half-speed level 1.4, which must not count.
 constexpr double dividedLead = 1.1, slowerDividedLead = 1.5;
 // Over fewer beats than this the onsets between them are too few to tell a division from chance
 // (live mode judges 8 s at a time, where a quiet bar or two would decide).
