@@ -58,8 +58,8 @@ Balances balances(std::span<const float> onset, const std::vector<int>& beats) {
 // only 1.1 and its half-speed level 1.4, which must not count.
 constexpr double dividedLead = 1.1, slowerDividedLead = 1.5;
 // Over fewer beats than this the onsets between them are too few to tell a division from chance
-// (live mode judges 8 s at a time, where a quiet bar or two would decide).
-constexpr size_t leastBeatsForDivision = 32;
+// (live mode judges 8 s at a time, at most 33 beats, where a quiet bar or two would decide).
+constexpr size_t leastBeatsForDivision = 40;
 
 // How strongly the onsets come a fraction of the way from each beat to the next, against those on
 // the beats: each beat's value there over the median on the beats (at most 1), averaged.
