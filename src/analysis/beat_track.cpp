@@ -151,14 +151,20 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
     const auto i = static_cast<long>(std::lround(f));
     return i < static_cast<long>(score.size()) ? score[i] : 0.0;
   };
-  std::vector<double> third, twoThirds, onBeat, halfBeat;
+  std::vector<double> third, twoThirds, halfOn, onBeat, halfBeat;
   for (int b : beats) {
     third.push_back(at(smooth, b + periodFrames[b] / 3));
     twoThirds.push_back(at(smooth, b + 2 * periodFrames[b] / 3));
+    halfOn.push_back(at(smooth, b + periodFrames[b] / 2));
     onBeat.push_back(lowOnsetsAt(lowOnset, {b}));
     halfBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
   }
-  const std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  // Beats twice as slow as a swung beat see the same a third on: the short swung eighth that
+  // leads into the next quarter, which follows it a sixth on, halfway between the beats. Where
+  // that quarter outweighs the note a third on, the beats are on the quarters, not on swung eighths.
+  const std::vector<char> leadsIntoQuarter = stretchesWhere(beats, halfOn, third, 1.0, n);
+  for (long t = 0; t < n; ++t) onSwung[t] &= !leadsIntoQuarter[t];
   const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
   const auto anyOf = [](const std::vector<char>& v) { return std::find(v.begin(), v.end(), 1) != v.end(); };
   if (anyOf(onSwung) || anyOf(offBeat)) {

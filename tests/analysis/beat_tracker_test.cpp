@@ -74,6 +74,31 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
   }
 }
 
+// A fast swing with a kick drum on every other beat may be heard at half its tempo, and then its
+// short swung eighths fall a third of the way from each of those beats, as if the beats were on
+// swung eighths themselves: the beats must stay on the music's beats (every one, or every other),
+// not move onto the swung eighths.
+TEST(BeatTracker, KeepsAFastSwingOnItsBeatsAtHalfItsTempo) {
+  for (double bpm : {160.0, 180.0}) {
+    for (float swung : {0.6f, 1.0f}) {
+      SCOPED_TRACE(std::to_string(bpm) + " BPM, swung eighths at " + std::to_string(swung));
+      const double seconds = 60;
+      const auto truth = rampBeats(bpm, bpm, seconds);
+      std::vector<double> eighths, kick;
+      for (size_t i = 0; i < truth.size(); ++i) {
+        eighths.push_back(truth[i] + 2.0 / 3 * 60.0 / bpm);
+        if (i % 2 == 0) kick.push_back(truth[i]);
+      }
+      auto samples = clickTrack(truth, seconds);
+      const auto swungEighths = clickTrack(eighths, seconds), kickDrum = kicks(kick, seconds);
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] += swung * swungEighths[i] + kickDrum[i];
+      const auto beats = trackBeats(samples, rate).beats;
+      EXPECT_GE(beats.size(), truth.size() / 2 - 2);
+      EXPECT_GE(scoreBeats(beats, truth).precision, 0.95);
+    }
+  }
+}
+
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
 // dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
 // and a slow ballad's quarter rather than its eighths, whose every other note is the weaker.
