@@ -69,13 +69,15 @@ std::vector<int> beatsOnTheBarsChanges(std::span<const float> soundChange, std::
     return lowOn <= bassHoldsRatio * lowHalfway;
   };
   const size_t gaps = change.on.size();
-  // The whole song, or each stretch around a beat: a song may slip onto the off-beats for a
-  // while, and a fold over the whole of it then mixes the two grids.
+  // The whole song, or a stretch around a beat, ending at it or starting at it: a song may slip
+  // onto the off-beats for a while, and a fold over the whole of it then mixes the two grids, as
+  // does a stretch centred on a beat near the slip's edge.
   std::vector<char> moves(gaps, offTheChanges(0, gaps));
   const size_t length = std::min(gaps, 2 * stretchBeats + 1);
   for (size_t i = 0; i < gaps; ++i) {
     const size_t from = std::min(i >= stretchBeats ? i - stretchBeats : 0, gaps - length);
-    if (offTheChanges(from, length)) moves[i] = 1;
+    const size_t before = i + 1 >= length ? i + 1 - length : 0, after = std::min(i, gaps - length);
+    if (offTheChanges(from, length) || offTheChanges(before, length) || offTheChanges(after, length)) moves[i] = 1;
   }
   if (std::find(moves.begin(), moves.end(), 1) == moves.end()) return beats;
 
