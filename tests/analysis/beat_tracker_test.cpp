@@ -99,6 +99,27 @@ TEST(BeatTracker, KeepsAFastSwingOnItsBeatsAtHalfItsTempo) {
   }
 }
 
+// A beat split in three whose eighths after the beat sound louder than the beat itself, which only
+// a kick drum marks (a jig through a telephone's band): the beats stay on the kick rather than on
+// the loud last eighth.
+TEST(BeatTracker, KeepsTheBeatOnAKickUnderLouderEighths) {
+  struct Case {
+    double bpm;
+    float second, third;  // the loudness of the beat's second and third eighths, against a click's
+  };
+  for (const Case& c : {Case{80, 0.5f, 2}, Case{100, 0.5f, 1}, Case{120, 0, 2}, Case{120, 1, 2}}) {
+    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, eighths at " + std::to_string(c.second) + " and " + std::to_string(c.third));
+    const double seconds = 60, period = 60.0 / c.bpm;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    std::vector<double> secondEighths, thirdEighths;
+    for (double beat : truth) secondEighths.push_back(beat + period / 3), thirdEighths.push_back(beat + 2 * period / 3);
+    auto samples = kicks(truth, seconds);
+    const auto second = clickTrack(secondEighths, seconds), third = clickTrack(thirdEighths, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * samples[i] + c.second * second[i] + c.third * third[i];
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
 // dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
 // and a slow ballad's quarter rather than its eighths, whose every other note is the weaker.
