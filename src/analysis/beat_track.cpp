@@ -167,9 +167,10 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   const std::vector<char> leadsIntoQuarter = stretchesWhere(beats, halfOn, third, 1.0, n);
   for (long t = 0; t < n; ++t) onSwung[t] &= !leadsIntoQuarter[t];
   const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
-  // Likewise where they play far more a third after the beats than on them: the beats sit on the
-  // last third of the beat, a jig's third eighth or a swung eighth, which the envelope alone
-  // cannot tell from the beat when the beat's own notes are faint (a telephone's band, noise).
+  // Where the kick drum and the bass play far more a third after the beats than on them, the
+  // beats sit on the last third of the beat, a jig's third eighth or a swung eighth, which the
+  // envelope alone cannot tell from the beat when the beat's own notes are faint (a telephone's
+  // band, noise): every frame is also scored by its low onsets against those a third on.
   const std::vector<char> bassAThirdOn = stretchesWhere(beats, thirdBeat, onBeat, offBeatBassRatio, n);
   const auto anyOf = [](const std::vector<char>& v) { return std::find(v.begin(), v.end(), 1) != v.end(); };
   if (anyOf(onSwung) || anyOf(offBeat) || anyOf(bassAThirdOn)) {
