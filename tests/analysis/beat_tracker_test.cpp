@@ -154,7 +154,8 @@ TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
 
 // A song that turns syncopated partway through, its notes then more between the beats than on
 // them: the beats stay on the beat where its chords change, not only where the whole song is
-// syncopated.
+// syncopated, and up to the bar where it turns (judged over the whole song, F is 0.25 to 0.49;
+// over stretches centred on each beat only, 0.92).
 TEST(BeatTracker, KeepsTheBeatWhereASongTurnsSyncopated) {
   struct Case {
     double bpm, from;  // the syncopated part from the first bar after `from` seconds
@@ -169,7 +170,7 @@ TEST(BeatTracker, KeepsTheBeatWhereASongTurnsSyncopated) {
     const auto start = static_cast<size_t>((truth[bar] - 0.01) * rate);
     std::vector<float> samples(plain.begin(), plain.begin() + start);
     samples.insert(samples.end(), syncopated.begin() + start, syncopated.end());
-    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.85);
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.93);
   }
 }
 
