@@ -5,10 +5,12 @@
 // judged again from the onsets at the beats themselves. A faster level is the beat when it has
 // onsets of its own on every beat, as strong halfway as on the beats; a slower one when every
 // other beat is clearly weaker. The tempo prior decides between levels the onsets leave equal.
+#include <cstddef>
 #include <span>
 #include <vector>
 
 // 1 when the beats stand, 0.5 when the beat is twice as fast (the period halves), 2 when it is
-// half as fast. `hopSeconds` is the time between onset frames.
+// half as fast. `hopSeconds` is the time between onset frames. Fewer beats than `leastBeats` are
+// too few to judge (1): a whole song has many, live mode judges from its first few.
 double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
-                    double hopSeconds);
+                    double hopSeconds, size_t leastBeats = 8);

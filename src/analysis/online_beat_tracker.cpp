@@ -59,9 +59,18 @@ constexpr double tempoChangeRatio = 1.3;
 // The beat's octave is judged again, as the whole-song tracker judges it (beat_octave.h), from the
 // onsets at the last few seconds' beats, at every step of the tempo. One bar more or less in the
 // history can tip a judgement either way, so an octave is taken only once three quarters of the
-// judgements of the last four seconds ask for it.
+// judgements of the last four seconds ask for it. Until the first beat is shown, a new octave
+// costs nothing: it is judged from the first few beats on and taken once three quarters of the
+// judgements so far ask for it, and the first beat waits for a judgement, so that a slow ballad
+// whose eighths the tempo first hears is shown at its quarter from the start rather than at twice
+// its tempo for its first four seconds.
 constexpr double octaveVoteSeconds = 4.0;
 constexpr double octaveMajority = 0.75;
+constexpr size_t octaveLeastBeats = 4;
+// The beats judged are drawn to the strongest onset within this share of a period of where the
+// beat's grid puts them, as the whole-song tracker's beats sit on the onsets: a period 1 % off
+// puts the grid's oldest beats of eight seconds a quarter of a beat off at a fast tempo.
+constexpr double octaveBeatReach = 0.06;
 constexpr double octaveBaseMoved = 0.2;  // log: a new level (2/3, 3/2) or another tempo
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
 // put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
@@ -180,7 +189,7 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   if (framesToTempo == tempoStepFrames && havePhase) judgeOctave();
   // Decided frame by frame, so that the blocks the samples come in change nothing.
   const bool holds = locked ? clarity >= holdingClarity && evidence >= holdingEvidence
-                            : clarity >= leastClarity && evidence >= leastEvidence;
+                            : clarity >= leastClarity && evidence >= leastEvidence && !octaveVotes.empty();
   locked = havePhase && silentFor < silenceToUnlock && holds;
 }
 
@@ -318,17 +327,26 @@ void OnlineBeatTracker::State::judgeOctave() {
     if (octave != 1) octave = 1, havePhase = false;
   }
   octaveBase = base;
-  std::vector<int> beats;
-  for (double at = lastBeatFrame; at - 1 >= static_cast<double>(firstFrame); at -= base)
-    beats.push_back(static_cast<int>(std::lround(at - static_cast<double>(firstFrame))));
-  std::reverse(beats.begin(), beats.end());
   const std::vector<float> onsets(strength.begin(), strength.end()), lows(low.begin(), low.end());
-  octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds));
+  const auto reach = static_cast<long>(std::lround(octaveBeatReach * base));
+  const auto frames = static_cast<long>(onsets.size());
+  std::vector<int> beats;
+  for (double at = lastBeatFrame - static_cast<double>(firstFrame); at >= 1; at -= base) {
+    const long grid = std::lround(at);
+    long beat = grid;
+    for (long f = std::max(0L, grid - reach); f <= std::min(frames - 1, grid + reach); ++f)
+      if (onsets[f] > onsets[beat]) beat = f;
+    beats.push_back(static_cast<int>(beat));
+    at += static_cast<double>(beat - grid);  // the next beat back from where this one sounded
+  }
+  std::reverse(beats.begin(), beats.end());
+  octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds, octaveLeastBeats));
   const auto votes = static_cast<size_t>(std::lround(octaveVoteSeconds / (tempoStepFrames * hopSeconds)));
   if (octaveVotes.size() > votes) octaveVotes.pop_front();
+  const auto judged = static_cast<double>(locked ? votes : octaveVotes.size());
   for (double asked : {0.5, 1.0, 2.0}) {
     const auto count = static_cast<double>(std::count(octaveVotes.begin(), octaveVotes.end(), asked));
-    if (asked != octave && count >= octaveMajority * static_cast<double>(votes)) {
+    if (asked != octave && count >= octaveMajority * judged) {
       octave = asked;
       havePhase = false;  // the phase of the new beat is chosen afresh
     }
