@@ -148,6 +148,7 @@ struct OnlineBeatTracker::State {
   double rivalLead = 0;  // the summed log evidence of the best other phase over the shown one
   double evidence = 0;
   bool locked = false;  // beats are shown
+  bool shownAny = false;  // since the start
   LiveBeatEstimate estimate;
 };
 
@@ -191,6 +192,7 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   const bool holds = locked ? clarity >= holdingClarity && evidence >= holdingEvidence
                             : clarity >= leastClarity && evidence >= leastEvidence && !octaveVotes.empty();
   locked = havePhase && silentFor < silenceToUnlock && holds;
+  shownAny = shownAny || locked;
 }
 
 void OnlineBeatTracker::State::stepTempo() {
@@ -343,7 +345,7 @@ void OnlineBeatTracker::State::judgeOctave() {
   octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds, octaveLeastBeats));
   const auto votes = static_cast<size_t>(std::lround(octaveVoteSeconds / (tempoStepFrames * hopSeconds)));
   if (octaveVotes.size() > votes) octaveVotes.pop_front();
-  const auto judged = static_cast<double>(locked ? votes : octaveVotes.size());
+  const auto judged = static_cast<double>(shownAny ? votes : octaveVotes.size());
   for (double asked : {0.5, 1.0, 2.0}) {
     const auto count = static_cast<double>(std::count(octaveVotes.begin(), octaveVotes.end(), asked));
     if (asked != octave && count >= octaveMajority * judged) {
