@@ -188,6 +188,8 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   low.push_back(lowMean > 0 ? static_cast<float>(rise.low / lowMean) : 0.0f);
   // Quiet between two hits is not a pause.
   const bool pause = silentFor >= pauseSeconds;
+  // What came after a pause may be other music: where its beats lie is judged afresh.
+  if (pause) halfwayShown = false, halfwayVotes.clear(), followedVotes.clear();
   silentFrame.push_back(pause);
   silentFrames += pause;
   ++framesSeen;
