@@ -130,13 +130,16 @@ TEST(BeatTracker, FindsABeatThatOnlyTheWholeSongShows) {
 
 // After an abrupt change of tempo, the beats are the new tempo's from two bars on, whatever the
 // change's size: also where a tempo nearer the old one fits the new music too (90 to 140 in 3/4,
-// where 70 fits; 132 to 88, where two thirds of the old beat's tempo does).
+// where 70 fits; 132 to 88, where two thirds of the old beat's tempo does), and where the new
+// beat is the old one's eighths or half notes, so that the tempo's periodicities go on as before
+// (76 to 152, 164 to 84).
 TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
   struct Case {
     double from, to;
     int beatsPerBar;
   };
-  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{90, 140, 3}, Case{132, 88, 3}}) {
+  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{90, 140, 3}, Case{132, 88, 3},
+                        Case{76, 152, 4}, Case{164, 84, 4}}) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " in " + std::to_string(c.beatsPerBar));
     const double seconds = 70, change = 35;
     const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
