@@ -24,6 +24,9 @@ constexpr double jumpCostPerOctave = 40.0;
 // than to the nearer 70 that also fits, a glide is never taken for a jump, and a section short of
 // that evidence is never followed.
 constexpr double driftPerWindow = 0.017, sectionJumpCost = 6.0;
+// A jump to within this much (log2) of twice or half the tempo is one by an octave: two steps of
+// the grid, as near as the path tells two levels' periods apart.
+constexpr double octaveTolerance = 0.045;
 // How much the half beat counts next to the comb of whole beats: a true beat is usually split in
 // two by the notes between, a dotted one (three eighths) is not.
 constexpr double halfBeatWeight = 0.5;
@@ -285,9 +288,22 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   std::vector<double> pathPeriods(n);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] = periods[path[w]];
   // A move that cost the jump's price is a jump; between the windows' centres, the new section starts.
-  for (size_t w = 1; w < n; ++w)
-    if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost)
-      curve.jumpFrames.push_back((centres[w - 1] + centres[w]) / 2);
+  // A jump by an octave is the path taking another level of the same beat, most often where a glide
+  // carries the tempo away from the preferred one: the path goes on at its old level, and whether
+  // the beat's level changes there is for the beats' own onsets to tell.
+  double fold = 1;
+  for (size_t w = 1; w < n; ++w) {
+    if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost) {
+      const double octaves = std::log2(periods[path[w]] / periods[path[w - 1]]);
+      if (std::abs(std::abs(octaves) - 1) < octaveTolerance) {
+        fold *= periods[path[w - 1]] / periods[path[w]];
+      } else {
+        fold = 1;
+        curve.jumpFrames.push_back((centres[w - 1] + centres[w]) / 2);
+      }
+    }
+    pathPeriods[w] *= fold;
+  }
   const std::vector<double> factors = levelFactors(acfs, pathPeriods);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] *= factors[w];
 

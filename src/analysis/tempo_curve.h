@@ -21,7 +21,8 @@ struct TempoCurve {
   // a long, steady song).
   double clarity = 0;
   // The frames where the tempo jumps rather than drifts (a new section at a new tempo), ascending:
-  // the song's stretches between them each keep a beat level of their own.
+  // the song's stretches between them each keep a beat level of their own. Where the path jumps by
+  // an octave, `periodFrames` goes on at the old level and no jump is recorded.
   std::vector<size_t> jumpFrames;
 };
 
