@@ -123,11 +123,11 @@ std::vector<char> stretchesWhere(const std::vector<int>& beats, const std::vecto
 
 }  // namespace
 
-// The low bands' onsets within a frame of each beat, summed over the beats.
-double lowOnsetsAt(std::span<const float> lowOnset, const std::vector<int>& beats) {
+// The onsets within a frame of each beat, summed over the beats.
+double onsetsAt(std::span<const float> onset, const std::vector<int>& beats) {
   double sum = 0;
   for (int b : beats)
-    for (int k = std::max(0, b - 1); k <= b + 1 && k < static_cast<int>(lowOnset.size()); ++k) sum += lowOnset[k];
+    for (int k = std::max(0, b - 1); k <= b + 1 && k < static_cast<int>(onset.size()); ++k) sum += onset[k];
   return sum;
 }
 
@@ -155,8 +155,8 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   for (int b : beats) {
     third.push_back(at(smooth, b + periodFrames[b] / 3));
     twoThirds.push_back(at(smooth, b + 2 * periodFrames[b] / 3));
-    onBeat.push_back(lowOnsetsAt(lowOnset, {b}));
-    halfBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
+    onBeat.push_back(onsetsAt(lowOnset, {b}));
+    halfBeat.push_back(onsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
   }
   const std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
   const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
@@ -172,12 +172,26 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
   }
 
   // The kick drum and the bass mostly play on the beat. Where they play far more halfway between
-  // the beats than on them, the beats sit on the off-beats: they move by half a period.
-  std::vector<int> halfway;
-  for (int b : beats) {
-    const int h = b + static_cast<int>(std::lround(periodFrames[b] / 2));
-    if (h < static_cast<int>(onset.size())) halfway.push_back(h);
+  // the beats than on them, the beats sit on the off-beats: they move by half a period. Where the
+  // beat is split in three (more onsets a third and two thirds of the way than halfway) and the
+  // low bands play far more at one of the thirds, the beats sit on a later eighth (a jig's chord
+  // between its bass notes, when the band is thin): they move there.
+  auto shifted = [&](double part) {
+    std::vector<int> moved;
+    for (int b : beats) {
+      const int h = b + static_cast<int>(std::lround(periodFrames[b] * part));
+      if (h < static_cast<int>(onset.size())) moved.push_back(h);
+    }
+    return moved;
+  };
+  std::vector<std::vector<int>> candidates{shifted(1.0 / 2)};
+  const auto atThird = shifted(1.0 / 3), atTwoThirds = shifted(2.0 / 3);
+  if (onsetsAt(onset, atThird) + onsetsAt(onset, atTwoThirds) > 2 * onsetsAt(onset, candidates[0]))
+    candidates.insert(candidates.end(), {atThird, atTwoThirds});
+  double most = offBeatBassRatio * onsetsAt(lowOnset, beats);
+  for (auto& moved : candidates) {
+    const double low = onsetsAt(lowOnset, moved);
+    if (low > most) most = low, beats = std::move(moved);
   }
-  if (lowOnsetsAt(lowOnset, halfway) > offBeatBassRatio * lowOnsetsAt(lowOnset, beats)) beats = halfway;
   return beats;
 }

@@ -4,7 +4,8 @@
 // frame remembers its best predecessor, so one pass forward and one back find the whole best
 // sequence, and the period may change from frame to frame. Two checks then correct the phase:
 // beats sitting on swung eighths are placed again, and beats on the off-beats where the kick
-// drum and the bass play halfway between them move by half a period.
+// drum and the bass play halfway between them move by half a period (or, where the beat is split
+// in three, by the third at which they play).
 #include <span>
 #include <vector>
 

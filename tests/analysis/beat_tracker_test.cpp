@@ -74,6 +74,23 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
   }
 }
 
+// A jig whose band is thin: the chord on each beat's last eighth is louder than anything else,
+// and only the bass and the melody's first notes mark the beat. The beats are on the bass, not on
+// the chords.
+TEST(BeatTracker, FindsTheBeatOfAJigUnderLouderChordsOnItsLastEighth) {
+  for (double bpm : {80.0, 116.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    std::vector<double> chords;
+    for (double beat : truth) chords.push_back(beat + 2.0 / 3 * 60.0 / bpm);
+    auto samples = danceTune(truth, 2, 3, seconds);
+    const auto louder = clickTrack(chords, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] += 2 * louder[i];
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
 // dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
 // and a slow ballad's quarter rather than its eighths, whose every other note is the weaker.
