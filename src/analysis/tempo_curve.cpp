@@ -105,6 +105,30 @@ std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, s
   return result;
 }
 
+// The largest onset within a frame of a fractional frame, 0 outside the envelope.
+double onsetNear(std::span<const float> onset, double frame) {
+  const auto centre = static_cast<long>(std::lround(frame));
+  double best = 0;
+  for (long k = centre - 1; k <= centre + 1; ++k)
+    if (k >= 0 && k < static_cast<long>(onset.size())) best = std::max(best, static_cast<double>(onset[k]));
+  return best;
+}
+
+// Where in [from, to) the music goes from repeating at `before` frames to repeating at `after`:
+// the frame that best parts the onsets that answer one a period back at the old tempo from those
+// answered one a period on at the new.
+size_t changeFrame(std::span<const float> onset, long from, long to, double before, double after) {
+  double total = 0;
+  for (long t = from; t < to; ++t) total += onset[t] * onsetNear(onset, t + after);
+  double best = total, sum = total;
+  long at = from;
+  for (long t = from; t < to; ++t) {
+    sum += onset[t] * (onsetNear(onset, t - before) - onsetNear(onset, t + after));
+    if (sum > best) best = sum, at = t + 1;
+  }
+  return static_cast<size_t>(at);
+}
+
 // How clearly the song repeats at some beat period as a whole, in the units of one window's
 // clarity: the best peak of the windows' mean autocorrelation. Noise's peaks fall as the square
 // root of the time they are measured over, a steady beat's do not, so the peak counts as much as a
@@ -292,6 +316,7 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   // carries the tempo away from the preferred one: the path goes on at its old level, and whether
   // the beat's level changes there is for the beats' own onsets to tell.
   double fold = 1;
+  std::vector<size_t> jumpWindows;
   for (size_t w = 1; w < n; ++w) {
     if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost) {
       const double octaves = std::log2(periods[path[w]] / periods[path[w - 1]]);
@@ -299,7 +324,7 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
         fold *= periods[path[w - 1]] / periods[path[w]];
       } else {
         fold = 1;
-        curve.jumpFrames.push_back((centres[w - 1] + centres[w]) / 2);
+        jumpWindows.push_back(w);
       }
     }
     pathPeriods[w] *= fold;
@@ -318,6 +343,22 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
       const double f = double(t - centres[after - 1]) / double(centres[after] - centres[after - 1]);
       curve.periodFrames[t] = std::exp((1 - f) * std::log(pathPeriods[after - 1]) + f * std::log(pathPeriods[after]));
     }
+  }
+  // A window hears a change of tempo for as long as it overlaps it, and the path may take the new
+  // tempo some seconds before the change or after it. Within half a window of the jump, the tempo
+  // steps where the onsets stop repeating at the old period and start repeating at the new.
+  const auto half = static_cast<long>(windowLength / 2);
+  for (size_t j = 0; j < jumpWindows.size(); ++j) {
+    const size_t w = jumpWindows[j];
+    const long middle = static_cast<long>(centres[w - 1] + centres[w]) / 2;
+    long from = std::max(0L, middle - half), to = std::min(static_cast<long>(frames), middle + half);
+    if (j > 0) from = std::max(from, static_cast<long>(curve.jumpFrames.back()));
+    if (j + 1 < jumpWindows.size())
+      to = std::min(to, static_cast<long>(centres[jumpWindows[j + 1] - 1] + centres[jumpWindows[j + 1]]) / 2);
+    const size_t at = changeFrame(onset, from, to, pathPeriods[w - 1], pathPeriods[w]);
+    for (auto t = static_cast<size_t>(from); t < static_cast<size_t>(to); ++t)
+      curve.periodFrames[t] = t < at ? pathPeriods[w - 1] : pathPeriods[w];
+    curve.jumpFrames.push_back(at);
   }
   return curve;
 }
