@@ -50,18 +50,27 @@ constexpr std::array<double, 2> compressions{10.0, 100000.0};
 constexpr std::array<double, compressions.size() + 1> riseWeights{1.0, 1.0, 3.0};
 static_assert(riseWeights.size() == 3, "a frame's rise holds three views");
 
+// A steady tone's nearly linear bands waver by about a thousandth of their level from frame to
+// frame, a drone with vibrato by about half a hundredth; in music they rise by at least a fiftieth
+// of it (a slow piano ballad), mostly by far more.
+constexpr double leastRiseShare = 0.01;
+
 }  // namespace
 
 const std::array<double, 3> OnsetEnvelope::viewWeights = riseWeights;
+
+bool OnsetEnvelope::startsNothing(double rise, double level) { return rise < leastRiseShare * level; }
 
 std::vector<OnsetEnvelope::FrameRise> OnsetEnvelope::takeFrames() {
   std::vector<FrameRise> frames(lowRise_.size());
   for (size_t i = 0; i < frames.size(); ++i) {
     for (size_t r = 0; r < rises_.size(); ++r) frames[i].views[r] = rises_[r][i];
     frames[i].low = lowRise_[i];
+    frames[i].level = level_[i];
   }
   for (auto& rise : rises_) rise.clear();
   lowRise_.clear();
+  level_.clear();
   change_.clear();
   return frames;
 }
@@ -158,6 +167,9 @@ void OnsetEnvelope::analyseFrame() {
   for (size_t b = 0; b < n && bandStart_[b + 1] <= lowBandsEnd_; ++b)
     lowRise += std::max(0.0f, now[b] - before[b]);
   lowRise_.push_back(lowRise);
+  float level = 0;
+  for (size_t b = 0; b < n; ++b) level += now[b];
+  level_.push_back(level);
   addToSpans(&bands_[n]);  // the nearly logarithmic view
   previousBands_.swap(bands_);
 }
@@ -215,6 +227,10 @@ std::vector<float> OnsetEnvelope::lowStrength() const {
 
 std::vector<float> OnsetEnvelope::strength() const {
   std::vector<float> sum(rises_[0].size(), 0.0f);
+  double rise = 0, level = 0;
+  for (float v : rises_[0]) rise += v;
+  for (float v : level_) level += v;
+  if (startsNothing(rise, level)) return sum;
   for (size_t r = 0; r < rises_.size(); ++r) {
     const auto& rise = rises_[r];
     const auto scale = static_cast<float>(riseWeights[r]) * scaleToMeanOne(rise);
