@@ -3,9 +3,10 @@
 // beat period lines the onsets up with themselves one, two, three and four beats and half a beat
 // later; then the most likely path of periods through the windows, where the tempo may drift or
 // ramp smoothly, small moves cost more the larger they are and a jump to a new section's tempo
-// costs the same whatever its size; last, the beat level along that path: where the metre holds
-// together better at two thirds or three halves of the path's period (a jig's dotted quarter
-// against its two eighths), over a stretch of windows, the beat is there.
+// costs the same whatever its size (a jump is then placed at the frame where the onsets stop
+// repeating at the old period and start at the new); last, the beat level along that path: where
+// the metre holds together better at two thirds or three halves of the path's period (a jig's
+// dotted quarter against its two eighths), over a stretch of windows, the beat is there.
 #include <array>
 #include <cstddef>
 #include <span>
