@@ -94,19 +94,24 @@ TEST(BeatTracker, FindsTheBeatOfAJigUnderLouderChordsOnItsLastEighth) {
 
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
 // dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
-// and a slow ballad's quarter rather than its eighths, whose every other note is the weaker.
+// a slow ballad's quarter rather than its eighths, whose every other note is the weaker; and a
+// slow ballad's quarter over an arpeggio in even eighths, where only the chords and the melody,
+// changing on the beats, mark every other eighth as the beat.
 TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   struct Case {
     const char* name;
     double bpm;
-    int beatsPerBar, split;  // a split of 0: the ballad's piano
+    int beatsPerBar, split;  // a split of 0: the ballad's piano; -N: an arpeggio, a chord every N beats
   };
   for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3}, Case{"jig in 6/8 at 100", 100, 2, 3},
-                        Case{"ballad in 4/4 at 72", 72, 4, 0}}) {
+                        Case{"ballad in 4/4 at 72", 72, 4, 0}, Case{"arpeggio ballad at 66", 66, 4, -1},
+                        Case{"arpeggio ballad at 56, a chord every two beats", 56, 4, -2}}) {
     SCOPED_TRACE(c.name);
     const double seconds = 60;
     const auto truth = rampBeats(c.bpm, c.bpm, seconds);
-    const auto music = c.split > 0 ? danceTune(truth, c.beatsPerBar, c.split, seconds) : balladTune(truth, seconds);
+    const auto music = c.split > 0    ? danceTune(truth, c.beatsPerBar, c.split, seconds)
+                       : c.split == 0 ? balladTune(truth, seconds)
+                                      : arpeggioBallad(truth, -c.split, seconds);
     const auto analysis = trackBeats(music, rate);
     EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.9);
   }
