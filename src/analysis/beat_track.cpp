@@ -123,11 +123,11 @@ std::vector<char> stretchesWhere(const std::vector<int>& beats, const std::vecto
 
 }  // namespace
 
-// The onsets within a frame of each beat, summed over the beats.
-double onsetsAt(std::span<const float> onset, const std::vector<int>& beats) {
+// The low bands' onsets within a frame of each beat, summed over the beats.
+double lowOnsetsAt(std::span<const float> lowOnset, const std::vector<int>& beats) {
   double sum = 0;
   for (int b : beats)
-    for (int k = std::max(0, b - 1); k <= b + 1 && k < static_cast<int>(onset.size()); ++k) sum += onset[k];
+    for (int k = std::max(0, b - 1); k <= b + 1 && k < static_cast<int>(lowOnset.size()); ++k) sum += lowOnset[k];
   return sum;
 }
 
@@ -151,47 +151,46 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
     const auto i = static_cast<long>(std::lround(f));
     return i < static_cast<long>(score.size()) ? score[i] : 0.0;
   };
-  std::vector<double> third, twoThirds, onBeat, halfBeat;
+  std::vector<double> third, twoThirds, halfOn, onBeat, halfBeat, thirdBeat;
   for (int b : beats) {
     third.push_back(at(smooth, b + periodFrames[b] / 3));
     twoThirds.push_back(at(smooth, b + 2 * periodFrames[b] / 3));
-    onBeat.push_back(onsetsAt(lowOnset, {b}));
-    halfBeat.push_back(onsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
+    halfOn.push_back(at(smooth, b + periodFrames[b] / 2));
+    onBeat.push_back(lowOnsetsAt(lowOnset, {b}));
+    halfBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
+    thirdBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 3))}));
   }
-  const std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  // Beats twice as slow as a swung beat see the same a third on: the short swung eighth that
+  // leads into the next quarter, which follows it a sixth on, halfway between the beats. Where
+  // that quarter outweighs the note a third on, the beats are on the quarters, not on swung eighths.
+  const std::vector<char> leadsIntoQuarter = stretchesWhere(beats, halfOn, third, 1.0, n);
+  for (long t = 0; t < n; ++t) onSwung[t] &= !leadsIntoQuarter[t];
   const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
+  // Where the kick drum and the bass play far more a third after the beats than on them, the
+  // beats sit on the last third of the beat, a jig's third eighth or a swung eighth, which the
+  // envelope alone cannot tell from the beat when the beat's own notes are faint (a telephone's
+  // band, noise): every frame is also scored by its low onsets against those a third on.
+  const std::vector<char> bassAThirdOn = stretchesWhere(beats, thirdBeat, onBeat, offBeatBassRatio, n);
   const auto anyOf = [](const std::vector<char>& v) { return std::find(v.begin(), v.end(), 1) != v.end(); };
-  if (anyOf(onSwung) || anyOf(offBeat)) {
+  if (anyOf(onSwung) || anyOf(offBeat) || anyOf(bassAThirdOn)) {
     std::vector<double> local(smooth);
     for (long t = 0; t < n; ++t) {
       const double p = periodFrames[t];
       if (onSwung[t]) local[t] += swingWeight * (at(smooth, t + 2 * p / 3) - at(smooth, t + p / 3));
       if (offBeat[t]) local[t] += offBeatBassWeight * (at(low, t) - at(low, t + p / 2));
+      if (bassAThirdOn[t]) local[t] += offBeatBassWeight * (at(low, t) - at(low, t + p / 3));
     }
     beats = bestPath(local, periodFrames);
   }
 
   // The kick drum and the bass mostly play on the beat. Where they play far more halfway between
-  // the beats than on them, the beats sit on the off-beats: they move by half a period. Where the
-  // beat is split in three (more onsets a third and two thirds of the way than halfway) and the
-  // low bands play far more at one of the thirds, the beats sit on a later eighth (a jig's chord
-  // between its bass notes, when the band is thin): they move there.
-  auto shifted = [&](double part) {
-    std::vector<int> moved;
-    for (int b : beats) {
-      const int h = b + static_cast<int>(std::lround(periodFrames[b] * part));
-      if (h < static_cast<int>(onset.size())) moved.push_back(h);
-    }
-    return moved;
-  };
-  std::vector<std::vector<int>> candidates{shifted(1.0 / 2)};
-  const auto atThird = shifted(1.0 / 3), atTwoThirds = shifted(2.0 / 3);
-  if (onsetsAt(onset, atThird) + onsetsAt(onset, atTwoThirds) > 2 * onsetsAt(onset, candidates[0]))
-    candidates.insert(candidates.end(), {atThird, atTwoThirds});
-  double most = offBeatBassRatio * onsetsAt(lowOnset, beats);
-  for (auto& moved : candidates) {
-    const double low = onsetsAt(lowOnset, moved);
-    if (low > most) most = low, beats = std::move(moved);
+  // the beats than on them, the beats sit on the off-beats: they move by half a period.
+  std::vector<int> halfway;
+  for (int b : beats) {
+    const int h = b + static_cast<int>(std::lround(periodFrames[b] / 2));
+    if (h < static_cast<int>(onset.size())) halfway.push_back(h);
   }
+  if (lowOnsetsAt(lowOnset, halfway) > offBeatBassRatio * lowOnsetsAt(lowOnset, beats)) beats = halfway;
   return beats;
 }

@@ -75,19 +75,48 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
   }
 }
 
-// A jig whose band is thin: the chord on each beat's last eighth is louder than anything else,
-// and only the bass and the melody's first notes mark the beat. The beats are on the bass, not on
-// the chords.
-TEST(BeatTracker, FindsTheBeatOfAJigUnderLouderChordsOnItsLastEighth) {
-  for (double bpm : {80.0, 116.0}) {
-    SCOPED_TRACE(bpm);
-    const double seconds = 60;
-    const auto truth = rampBeats(bpm, bpm, seconds);
-    std::vector<double> chords;
-    for (double beat : truth) chords.push_back(beat + 2.0 / 3 * 60.0 / bpm);
-    auto samples = danceTune(truth, 2, 3, seconds);
-    const auto louder = clickTrack(chords, seconds);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] += 2 * louder[i];
+// A fast swing with a kick drum on every other beat may be heard at half its tempo, and then its
+// short swung eighths fall a third of the way from each of those beats, as if the beats were on
+// swung eighths themselves: the beats must stay on the music's beats (every one, or every other),
+// not move onto the swung eighths.
+TEST(BeatTracker, KeepsAFastSwingOnItsBeatsAtHalfItsTempo) {
+  for (double bpm : {160.0, 180.0}) {
+    for (float swung : {0.6f, 1.0f}) {
+      SCOPED_TRACE(std::to_string(bpm) + " BPM, swung eighths at " + std::to_string(swung));
+      const double seconds = 60;
+      const auto truth = rampBeats(bpm, bpm, seconds);
+      std::vector<double> eighths, kick;
+      for (size_t i = 0; i < truth.size(); ++i) {
+        eighths.push_back(truth[i] + 2.0 / 3 * 60.0 / bpm);
+        if (i % 2 == 0) kick.push_back(truth[i]);
+      }
+      auto samples = clickTrack(truth, seconds);
+      const auto swungEighths = clickTrack(eighths, seconds), kickDrum = kicks(kick, seconds);
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] += swung * swungEighths[i] + kickDrum[i];
+      const auto beats = trackBeats(samples, rate).beats;
+      EXPECT_GE(beats.size(), truth.size() / 2 - 2);
+      EXPECT_GE(scoreBeats(beats, truth).precision, 0.95);
+    }
+  }
+}
+
+// A beat split in three whose eighths after the beat sound louder than the beat itself, which only
+// a kick drum marks (a jig through a telephone's band): the beats stay on the kick rather than on
+// the loud last eighth.
+TEST(BeatTracker, KeepsTheBeatOnAKickUnderLouderEighths) {
+  struct Case {
+    double bpm;
+    float second, third;  // the loudness of the beat's second and third eighths, against a click's
+  };
+  for (const Case& c : {Case{80, 0.5f, 2}, Case{100, 0.5f, 1}, Case{120, 0, 2}, Case{120, 1, 2}}) {
+    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, eighths at " + std::to_string(c.second) + " and " + std::to_string(c.third));
+    const double seconds = 60, period = 60.0 / c.bpm;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    std::vector<double> secondEighths, thirdEighths;
+    for (double beat : truth) secondEighths.push_back(beat + period / 3), thirdEighths.push_back(beat + 2 * period / 3);
+    auto samples = kicks(truth, seconds);
+    const auto second = clickTrack(secondEighths, seconds), third = clickTrack(thirdEighths, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * samples[i] + c.second * second[i] + c.third * third[i];
     EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
   }
 }
@@ -125,6 +154,28 @@ TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
     const double seconds = 60;
     const auto truth = rampBeats(bpm, bpm, seconds);
     EXPECT_GE(scoreBeats(trackBeats(syncopatedTune(truth, seconds), rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
+// A song that turns syncopated partway through, its notes then more between the beats than on
+// them: the beats stay on the beat where its chords change, not only where the whole song is
+// syncopated, and up to the bar where it turns (judged over the whole song, F is 0.25 to 0.49;
+// over stretches centred on each beat only, 0.92).
+TEST(BeatTracker, KeepsTheBeatWhereASongTurnsSyncopated) {
+  struct Case {
+    double bpm, from;  // the syncopated part from the first bar after `from` seconds
+  };
+  for (const Case& c : {Case{120, 20}, Case{120, 35}, Case{140, 35}}) {
+    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, syncopated from " + std::to_string(c.from) + " s");
+    const double seconds = 70;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    const auto plain = danceTune(truth, 4, 2, seconds), syncopated = syncopatedTune(truth, seconds);
+    size_t bar = 0;
+    while (truth[bar] < c.from || bar % 4 != 0) ++bar;
+    const auto start = static_cast<size_t>((truth[bar] - 0.01) * rate);
+    std::vector<float> samples(plain.begin(), plain.begin() + start);
+    samples.insert(samples.end(), syncopated.begin() + start, syncopated.end());
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.93);
   }
 }
 
