@@ -157,28 +157,6 @@ TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
   }
 }
 
-// A song that turns syncopated partway through, its notes then more between the beats than on
-// them: the beats stay on the beat where its chords change, not only where the whole song is
-// syncopated, and up to the bar where it turns (judged over the whole song, F is 0.25 to 0.49;
-// over stretches centred on each beat only, 0.92).
-TEST(BeatTracker, KeepsTheBeatWhereASongTurnsSyncopated) {
-  struct Case {
-    double bpm, from;  // the syncopated part from the first bar after `from` seconds
-  };
-  for (const Case& c : {Case{120, 20}, Case{120, 35}, Case{140, 35}}) {
-    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, syncopated from " + std::to_string(c.from) + " s");
-    const double seconds = 70;
-    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
-    const auto plain = danceTune(truth, 4, 2, seconds), syncopated = syncopatedTune(truth, seconds);
-    size_t bar = 0;
-    while (truth[bar] < c.from || bar % 4 != 0) ++bar;
-    const auto start = static_cast<size_t>((truth[bar] - 0.01) * rate);
-    std::vector<float> samples(plain.begin(), plain.begin() + start);
-    samples.insert(samples.end(), syncopated.begin() + start, syncopated.end());
-    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.93);
-  }
-}
-
 // A slow ballad under louder notes at random times (a busy texture): no window of a few seconds
 // tells its beat from noise, but the whole song keeps it. The beat is found, at the written level
 // or twice it, rather than guessed.

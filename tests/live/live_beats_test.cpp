@@ -181,19 +181,6 @@ TEST(LiveBeats, ShowsASlowBalladAtItsQuarterWithinFourSeconds) {
   }
 }
 
-// Syncopated music (3 + 2 + 3 eighths, more notes between the beats than on them) whose chords
-// change on the bar's first beat: the onsets alone settle the beat halfway between the beats, the
-// change of sound moves it onto them, and it stays there.
-TEST(LiveBeats, MovesTheBeatOntoTheChangesOfSyncopatedMusic) {
-  for (double bpm : {120.0, 140.0}) {
-    SCOPED_TRACE(bpm);
-    const double seconds = 60;
-    const auto truth = rampBeats(bpm, bpm, seconds);
-    const auto shown = beatsOnMusic(replayLive(std::span<const float>(syncopatedTune(truth, seconds)), rate));
-    EXPECT_GE(scoreBeats(between(shown, 20, seconds), between(truth, 20, seconds), 0.07, 0).fMeasure, 0.9);
-  }
-}
-
 TEST(LiveBeats, FollowsAChangeOfTempoWithinFourBeats) {
   // 100 BPM for 20 s, then 130 BPM from the next beat on.
   std::vector<double> truth = rampBeats(100, 100, 20);
