@@ -50,6 +50,48 @@ constexpr std::array<double, 2> compressions{10.0, 100000.0};
 constexpr std::array<double, compressions.size() + 1> riseWeights{1.0, 1.0, 3.0};
 static_assert(riseWeights.size() == 3, "a frame's rise holds three views");
 
+// Each bin's magnitude. Plain loops over arrays that never overlap, so that the compiler can take
+// two bins at a time (the same values as one at a time).
+void magnitudes(const double* __restrict real, const double* __restrict imag, double* __restrict magnitude,
+                size_t bins) {
+  for (size_t k = 0; k < bins; ++k) magnitude[k] = std::sqrt(real[k] * real[k] + imag[k] * imag[k]);
+}
+
+// Complex-domain deviation: how far each bin is from where its magnitude and steadily turning phase
+// would have taken it (the last value turned once more by the last turn), counted where the bin
+// grows. Soft pitched notes that change no band's level much still turn the phase. Here each bin's
+// distance where it grows, 0 elsewhere, worked out for every bin with no branch so that the
+// compiler can take two bins at a time: the turn is the product one * one * conj(two) / (m1 * m2) term by term as std::complex
+// forms it (its values never overflow: they come from float samples). `turned` holds the
+// prediction's real parts, then its imaginary parts.
+void distancesFromTurn(const double* __restrict nowReal, const double* __restrict nowImag,
+                       const double* __restrict nowMagnitude,
+                       const double* __restrict lastReal, const double* __restrict lastImag,
+                       const double* __restrict lastMagnitude, const double* __restrict beforeReal,
+                       const double* __restrict beforeImag, const double* __restrict beforeMagnitude,
+                       double* __restrict turned, double* __restrict distance, size_t bins) {
+  for (size_t k = 0; k < bins; ++k) {
+    const double r1 = lastReal[k], i1 = lastImag[k], r2 = beforeReal[k], i2 = -beforeImag[k];
+    const double squareReal = r1 * r1 - i1 * i1, squareImag = r1 * i1 + i1 * r1;
+    const double scale = lastMagnitude[k] * beforeMagnitude[k];
+    turned[k] = (squareReal * r2 - squareImag * i2) / scale;
+    turned[bins + k] = (squareReal * i2 + squareImag * r2) / scale;
+  }
+  // Where either magnitude is 0 the phase has no turn, and the last value is the prediction.
+  for (size_t k = 0; k < bins; ++k) {
+    const double turnedReal = turned[k], turnedImag = turned[bins + k], r1 = lastReal[k], i1 = lastImag[k];
+    const bool turns = (lastMagnitude[k] > 0) & (beforeMagnitude[k] > 0);
+    const double predictedReal = turns ? turnedReal : r1, predictedImag = turns ? turnedImag : i1;
+    const double dr = nowReal[k] - predictedReal, di = nowImag[k] - predictedImag;
+    distance[k] = std::sqrt(dr * dr + di * di);
+  }
+  // Only where the bin grows (0 elsewhere, which the sum passes over unchanged).
+  for (size_t k = 0; k < bins; ++k) {
+    const double d = distance[k];
+    distance[k] = nowMagnitude[k] >= lastMagnitude[k] ? d : 0.0;
+  }
+}
+
 }  // namespace
 
 const std::array<double, 3> OnsetEnvelope::viewWeights = riseWeights;
@@ -73,6 +115,8 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       window_(frameLength_),
       frame_(frameLength_),
       windowed_(frameLength_),
+      turned_(2 * (frameLength_ / 2 + 1)),
+      distance_(frameLength_ / 2 + 1),
       bandStart_(bandEdges(sampleRate, frameLength_)),
       bands_(compressions.size() * (bandStart_.size() - 1)),
       previousBands_(compressions.size() * (bandStart_.size() - 1), 0.0f),
@@ -116,19 +160,12 @@ void OnsetEnvelope::analyseFrame() {
   Spectrum& current = spectra_[newest_];
   fft_->forward(windowed_.data(), current.real.data(), current.imag.data());
   const size_t bins = frameLength_ / 2 + 1;
-  for (size_t k = 0; k < bins; ++k) current.magnitude[k] = std::sqrt(current.real[k] * current.real[k] + current.imag[k] * current.imag[k]);
-  // Complex-domain deviation: how far each bin is from where its magnitude and steadily turning
-  // phase would have taken it (the last value turned once more by the last turn), counted where
-  // the bin grows. Soft pitched notes that change no band's level much still turn the phase.
+  magnitudes(current.real.data(), current.imag.data(), current.magnitude.data(), bins);
+  distancesFromTurn(current.real.data(), current.imag.data(), current.magnitude.data(), last.real.data(), last.imag.data(),
+                    last.magnitude.data(), beforeLast.real.data(), beforeLast.imag.data(),
+                    beforeLast.magnitude.data(), turned_.data(), distance_.data(), bins);
   double deviation = 0;
-  for (size_t k = 1; k + 1 < bins; ++k) {
-    const std::complex<double> one(last.real[k], last.imag[k]), two(beforeLast.real[k], beforeLast.imag[k]);
-    const double m1 = last.magnitude[k], m2 = beforeLast.magnitude[k];
-    if (current.magnitude[k] < m1) continue;
-    const std::complex<double> predicted = m1 > 0 && m2 > 0 ? one * one * std::conj(two) / (m1 * m2) : one;
-    const double dr = current.real[k] - predicted.real(), di = current.imag[k] - predicted.imag();
-    deviation += std::sqrt(dr * dr + di * di);
-  }
+  for (size_t k = 1; k + 1 < bins; ++k) deviation += distance_[k];  // in the order of the bins
   rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   const size_t n = bandStart_.size() - 1;
   for (size_t b = 0; b < n; ++b) {

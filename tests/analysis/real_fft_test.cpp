@@ -1,6 +1,7 @@
 // The real FFT against the transform written out as its sum, on noise: every bin of the half
 // spectrum, at the frame length the onset envelope uses and at the shortest lengths, where the
-// splitting of the pairs' transform has the fewest bins to hide a mistake in.
+// splitting of the pairs' transform has the fewest bins to hide a mistake in; at 128 the spans,
+// taken two at a time, leave one over.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,7 @@
 #include "analysis/real_fft.h"
 
 TEST(RealFft, MatchesTheTransformsSum) {
-  for (size_t length : {4, 8, 64, 1024}) {
+  for (size_t length : {4, 8, 64, 128, 1024}) {
     SCOPED_TRACE(length);
     std::mt19937 noise(static_cast<unsigned>(length));
     std::normal_distribution<double> sample;
