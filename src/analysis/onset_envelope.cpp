@@ -164,18 +164,20 @@ void OnsetEnvelope::analyseFrame() {
   distancesFromTurn(current.real.data(), current.imag.data(), current.magnitude.data(), last.real.data(), last.imag.data(),
                     last.magnitude.data(), beforeLast.real.data(), beforeLast.imag.data(),
                     beforeLast.magnitude.data(), turned_.data(), distance_.data(), bins);
+  // The deviation is summed in the order of the bins, beside each band's sum of magnitudes: two
+  // chains of additions that do not wait on each other.
   double deviation = 0;
-  for (size_t k = 1; k + 1 < bins; ++k) deviation += distance_[k];  // in the order of the bins
-  rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   const size_t n = bandStart_.size() - 1;
   for (size_t b = 0; b < n; ++b) {
     double sum = 0;
-    for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += current.magnitude[k];
+    for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += current.magnitude[k], deviation += distance_[k];
     // A full-scale sine through the Hann window peaks at a quarter of the frame length.
     const double level = sum / (bandStart_[b + 1] - bandStart_[b]) * 4.0 / frameLength_;
     for (size_t c = 0; c < compressions.size(); ++c)
       bands_[c * n + b] = static_cast<float>(std::log1p(compressions[c] * level));
   }
+  for (size_t k = bandStart_[n]; k + 1 < bins; ++k) deviation += distance_[k];  // above the bands
+  rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   for (size_t c = 0; c < compressions.size(); ++c) {
     const float* now = &bands_[c * n];
     const float* before = &previousBands_[c * n];
