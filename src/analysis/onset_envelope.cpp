@@ -4,6 +4,8 @@
 #include <array>
 #include <complex>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "analysis/real_fft.h"
 
@@ -92,6 +94,20 @@ void distancesFromTurn(const double* __restrict nowReal, const double* __restric
   }
 }
 
+// A damaged decoder's NaN or infinity would poison every later frame: it counts as silence. Told
+// by the exponent's bits, with no branch, so that the compiler can take several samples at a time.
+void copyFinite(const float* __restrict samples, double* __restrict frame, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &samples[i], sizeof bits);
+    const std::uint32_t keep = (bits & 0x7f800000u) == 0x7f800000u ? 0u : ~0u;
+    bits &= keep;
+    float finite;
+    std::memcpy(&finite, &bits, sizeof finite);
+    frame[i] = finite;
+  }
+}
+
 }  // namespace
 
 const std::array<double, 3> OnsetEnvelope::viewWeights = riseWeights;
@@ -139,9 +155,7 @@ void OnsetEnvelope::push(std::span<const float> samples) {
   samplesPushed_ += samples.size();
   while (!samples.empty()) {
     const size_t take = std::min(samples.size(), frameLength_ - filled_);
-    // A damaged decoder's NaN or infinity would poison every later frame: it counts as silence.
-    std::transform(samples.begin(), samples.begin() + take, frame_.begin() + filled_,
-                   [](float s) { return std::isfinite(s) ? s : 0.0f; });
+    copyFinite(samples.data(), frame_.data() + filled_, take);
     filled_ += take;
     samples = samples.subspan(take);
     if (filled_ == frameLength_) {
