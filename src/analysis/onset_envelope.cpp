@@ -94,6 +94,12 @@ void distancesFromTurn(const double* __restrict nowReal, const double* __restric
   }
 }
 
+std::vector<double> hannWindow(size_t length) {
+  std::vector<double> window(length);
+  for (size_t i = 0; i < length; ++i) window[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / length);
+  return window;
+}
+
 // A damaged decoder's NaN or infinity would poison every later frame: it counts as silence. Told
 // by the exponent's bits, with no branch, so that the compiler can take several samples at a time.
 void copyFinite(const float* __restrict samples, double* __restrict frame, size_t count) {
@@ -128,9 +134,7 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
     : sampleRate_(sampleRate),
       hop_(hopFor(sampleRate)),
       frameLength_(2 * hop_),
-      window_(frameLength_),
       frame_(frameLength_),
-      windowed_(frameLength_),
       turned_(2 * (frameLength_ / 2 + 1)),
       distance_(frameLength_ / 2 + 1),
       bandStart_(bandEdges(sampleRate, frameLength_)),
@@ -142,9 +146,7 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       recentBands_(2 * spanFrames_ * (bandStart_.size() - 1), 0.0f),
       sumBefore_(bandStart_.size() - 1, 0.0),
       sumAfter_(bandStart_.size() - 1, 0.0),
-      fft_(std::make_unique<RealFft>(frameLength_)) {
-  for (size_t i = 0; i < frameLength_; ++i)
-    window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
+      fft_(std::make_unique<RealFft>(frameLength_, hannWindow(frameLength_))) {
   for (Spectrum& spectrum : spectra_)
     spectrum.real = spectrum.imag = spectrum.magnitude = std::vector<double>(frameLength_ / 2 + 1, 0.0);
 }
@@ -167,12 +169,11 @@ void OnsetEnvelope::push(std::span<const float> samples) {
 }
 
 void OnsetEnvelope::analyseFrame() {
-  for (size_t i = 0; i < frameLength_; ++i) windowed_[i] = frame_[i] * window_[i];
   newest_ = (newest_ + 1) % spectra_.size();
   const Spectrum& last = spectra_[(newest_ + 2) % 3];
   const Spectrum& beforeLast = spectra_[(newest_ + 1) % 3];
   Spectrum& current = spectra_[newest_];
-  fft_->forward(windowed_.data(), current.real.data(), current.imag.data());
+  fft_->forward(frame_.data(), current.real.data(), current.imag.data());  // through the window
   const size_t bins = frameLength_ / 2 + 1;
   magnitudes(current.real.data(), current.imag.data(), current.magnitude.data(), bins);
   distancesFromTurn(current.real.data(), current.imag.data(), current.magnitude.data(), last.real.data(), last.imag.data(),

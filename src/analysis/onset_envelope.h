@@ -58,10 +58,8 @@ class OnsetEnvelope {
   double sampleRate_;
   size_t hop_;
   size_t frameLength_;
-  std::vector<double> window_;
   std::vector<double> frame_;      // the samples of the frame being filled
   size_t filled_ = 0;
-  std::vector<double> windowed_;
   std::vector<double> turned_, distance_;  // each bin's predicted value and its distance from it
   std::vector<size_t> bandStart_;  // bins [bandStart_[b], bandStart_[b + 1]) make band b
   std::vector<float> bands_, previousBands_;  // each compression's bands, one after the other

@@ -1,8 +1,31 @@
 #include "analysis/real_fft.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
+
+// The samples (times the window, when there is one) in bit-reversed order, and at once the
+// butterflies of neighbours, where the twiddle is 1: the reversal of a + 1 is that of a plus a
+// quarter of the length. Each sample is read once, so the window costs no pass of its own.
+template <bool windowed>
+void inPairs(const double* samples, const double* window, const size_t* reversed, double* zr, double* zi,
+             size_t half) {
+  auto at = [&](size_t t) {
+    if constexpr (windowed) return samples[t] * window[t];
+    else return samples[t];
+  };
+  if (half == 1) {
+    zr[0] = at(0), zi[0] = at(1);
+    return;
+  }
+  for (size_t a = 0; a < half; a += 2) {
+    const size_t from = 2 * reversed[a], to = from + half;
+    const double xr = at(from), xi = at(from + 1), tr = at(to), ti = at(to + 1);
+    zr[a + 1] = xr - tr, zi[a + 1] = xi - ti;
+    zr[a] = xr + tr, zi[a] = xi + ti;
+  }
+}
 
 // One butterfly: b = a - t and a = a + t with t = b W.
 inline void butterfly(double& ar, double& ai, double& br, double& bi, double c, double s) {
@@ -61,8 +84,8 @@ void split(const double* __restrict zr, const double* __restrict zi, const doubl
 
 }  // namespace
 
-RealFft::RealFft(size_t length)
-    : length_(length), reversed_(length / 2), cos_(length / 2), sin_(length / 2),
+RealFft::RealFft(size_t length, std::vector<double> window)
+    : length_(length), window_(std::move(window)), reversed_(length / 2), cos_(length / 2), sin_(length / 2),
       spanCos_(length / 2), spanSin_(length / 2), pairReal_(length / 2), pairImag_(length / 2) {
   const size_t half = length / 2;
   int bits = 0;
@@ -87,18 +110,8 @@ void RealFft::forward(const double* samples, double* real, double* imag) {
   const size_t half = length_ / 2;
   double* zr = pairReal_.data();
   double* zi = pairImag_.data();
-  if (half == 1) {
-    zr[0] = samples[0], zi[0] = samples[1];
-  } else {
-    // The samples in bit-reversed order, and at once the butterflies of neighbours, where the
-    // twiddle is 1: the reversal of a + 1 is that of a plus a quarter of the length.
-    for (size_t a = 0; a < half; a += 2) {
-      const size_t from = 2 * reversed_[a], to = from + half;
-      const double tr = samples[to], ti = samples[to + 1];
-      zr[a + 1] = samples[from] - tr, zi[a + 1] = samples[from + 1] - ti;
-      zr[a] = samples[from] + tr, zi[a] = samples[from + 1] + ti;
-    }
-  }
+  if (window_.empty()) inPairs<false>(samples, nullptr, reversed_.data(), zr, zi, half);
+  else inPairs<true>(samples, window_.data(), reversed_.data(), zr, zi, half);
   // Then each span with one twiddle for all its butterflies, two spans at a time.
   size_t span = 2;
   for (; 2 * span < half; span *= 4)

@@ -10,12 +10,14 @@
 
 class RealFft {
  public:
-  explicit RealFft(size_t length);
+  // With a window (`length` values), each transform is of the samples times the window.
+  explicit RealFft(size_t length, std::vector<double> window = {});
   // Bins 0 to length / 2 of the unscaled forward transform (X[k] = sum x[t] e^(-2 pi i k t / length)).
   void forward(const double* samples, double* real, double* imag);
 
  private:
   size_t length_;
+  std::vector<double> window_;              // empty for none
   std::vector<size_t> reversed_;            // bit reversal of the half length
   std::vector<double> cos_, sin_;           // cos and -sin of 2 pi k / length, k < length / 2
   // The same twiddles in the order the butterflies of each span take them: those of span s at
