@@ -4,8 +4,8 @@
 // 86 floats a second), never with the samples, so a song of any length can be fed.
 //
 // What a listener taps along to, following tempo changes, rubato and swing. Where the music has
-// no clear beat (silence, speech, noise, ambience, a file shorter than a beat) the result is a
-// steady grid at the most likely tempo, 120 BPM when nothing is likely.
+// no clear beat (silence, speech, noise, ambience, a held tone, a file shorter than a beat) the
+// result is a steady grid at the most likely tempo, 120 BPM when nothing is likely.
 //
 // Deterministic: the same samples at the same rate give the same beats, to the last bit, on every
 // machine (the arithmetic is plain IEEE double and float, with no code path chosen by CPU).

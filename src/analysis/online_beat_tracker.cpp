@@ -110,6 +110,7 @@ struct OnlineBeatTracker::State {
   double combWeightSum = 0;
 
   std::array<double, 3> viewMean{};
+  double levelMean = 0;
   double lowMean = 0;
   double meanCount = 0;
   std::deque<float> strength;  // the newest frames' strength; the first is absolute frame firstFrame
@@ -150,6 +151,8 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
     if (!silent) viewMean[v] += (rise.views[v] - viewMean[v]) / meanCount;
     if (viewMean[v] > 0) value += OnsetEnvelope::viewWeights[v] * rise.views[v] / viewMean[v];
   }
+  if (!silent) levelMean += (rise.level - levelMean) / meanCount;
+  if (OnsetEnvelope::startsNothing(viewMean[0], levelMean)) value = 0;
   if (!silent) lowMean += (rise.low - lowMean) / meanCount;
   strength.push_back(static_cast<float>(value));
   low.push_back(lowMean > 0 ? static_cast<float>(rise.low / lowMean) : 0.0f);

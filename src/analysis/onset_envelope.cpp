@@ -52,6 +52,11 @@ constexpr std::array<double, 2> compressions{10.0, 100000.0};
 constexpr std::array<double, compressions.size() + 1> riseWeights{1.0, 1.0, 3.0};
 static_assert(riseWeights.size() == 3, "a frame's rise holds three views");
 
+// A steady tone's nearly linear bands waver by about a thousandth of their level from frame to
+// frame, a drone with vibrato by about half a hundredth; in music they rise by at least a fiftieth
+// of it (a slow piano ballad), mostly by far more.
+constexpr double leastRiseShare = 0.01;
+
 // Each bin's magnitude. Plain loops over arrays that never overlap, so that the compiler can take
 // two bins at a time (the same values as one at a time).
 void magnitudes(const double* __restrict real, const double* __restrict imag, double* __restrict magnitude,
@@ -63,9 +68,9 @@ void magnitudes(const double* __restrict real, const double* __restrict imag, do
 // would have taken it (the last value turned once more by the last turn), counted where the bin
 // grows. Soft pitched notes that change no band's level much still turn the phase. Here each bin's
 // distance where it grows, 0 elsewhere, worked out for every bin with no branch so that the
-// compiler can take two bins at a time: the turn is the product one * one * conj(two) / (m1 * m2) term by term as std::complex
-// forms it (its values never overflow: they come from float samples). `turned` holds the
-// prediction's real parts, then its imaginary parts.
+// compiler can take two bins at a time: the turn is the product one * one * conj(two) / (m1 * m2)
+// term by term as std::complex forms it (its values never overflow: they come from float
+// samples). `turned` holds the prediction's real parts, then its imaginary parts.
 void distancesFromTurn(const double* __restrict nowReal, const double* __restrict nowImag,
                        const double* __restrict nowMagnitude,
                        const double* __restrict lastReal, const double* __restrict lastImag,
@@ -118,14 +123,18 @@ void copyFinite(const float* __restrict samples, double* __restrict frame, size_
 
 const std::array<double, 3> OnsetEnvelope::viewWeights = riseWeights;
 
+bool OnsetEnvelope::startsNothing(double rise, double level) { return rise < leastRiseShare * level; }
+
 std::vector<OnsetEnvelope::FrameRise> OnsetEnvelope::takeFrames() {
   std::vector<FrameRise> frames(lowRise_.size());
   for (size_t i = 0; i < frames.size(); ++i) {
     for (size_t r = 0; r < rises_.size(); ++r) frames[i].views[r] = rises_[r][i];
     frames[i].low = lowRise_[i];
+    frames[i].level = level_[i];
   }
   for (auto& rise : rises_) rise.clear();
   lowRise_.clear();
+  level_.clear();
   change_.clear();
   return frames;
 }
@@ -212,6 +221,9 @@ void OnsetEnvelope::analyseFrame() {
   for (size_t b = 0; b < n && bandStart_[b + 1] <= lowBandsEnd_; ++b)
     lowRise += std::max(0.0f, now[b] - before[b]);
   lowRise_.push_back(lowRise);
+  float level = 0;
+  for (size_t b = 0; b < n; ++b) level += now[b];
+  level_.push_back(level);
   addToSpans(&bands_[n]);  // the nearly logarithmic view
   previousBands_.swap(bands_);
 }
@@ -269,6 +281,10 @@ std::vector<float> OnsetEnvelope::lowStrength() const {
 
 std::vector<float> OnsetEnvelope::strength() const {
   std::vector<float> sum(rises_[0].size(), 0.0f);
+  double rise = 0, level = 0;
+  for (float v : rises_[0]) rise += v;
+  for (float v : level_) level += v;
+  if (startsNothing(rise, level)) return sum;
   for (size_t r = 0; r < rises_.size(); ++r) {
     const auto& rise = rises_[r];
     const auto scale = static_cast<float>(riseWeights[r]) * scaleToMeanOne(rise);

@@ -25,7 +25,7 @@ class OnsetEnvelope {
 
   void push(std::span<const float> samples);
   // The strength of every whole frame pushed so far, with a mean of 1 over the song; frame k
-  // starts at sample k * hopSamples().
+  // starts at sample k * hopSamples(). All 0 for a steady sound (see startsNothing).
   std::vector<float> strength() const;
   // The rise of the bands below about 200 Hz alone, likewise with a mean of 1 (all 0 when they
   // never rise).
@@ -36,11 +36,18 @@ class OnsetEnvelope {
   // side hold 0. Like the strengths, forgotten by takeFrames().
   std::vector<float> soundChange() const;
   // One frame's rise in each view (the nearly linear bands, the nearly logarithmic bands, the
-  // complex-domain deviation) before any scaling, and the low bands' rise.
+  // complex-domain deviation) before any scaling, the low bands' rise, and the frame's level in
+  // the nearly linear view (its bands summed), against which that view's rise is judged.
   struct FrameRise {
     std::array<float, 3> views{};
     float low = 0;
+    float level = 0;
   };
+  // Whether a sound whose nearly linear bands rise by `rise` a frame on average, at an average
+  // `level` in that view, starts nothing: a steady tone's bands waver as the frames fall on
+  // different points of its waves, periodically, and scaled to a mean of 1 that wavering would
+  // look like the clearest of beats.
+  static bool startsNothing(double rise, double level);
   // What each view adds to the strength once scaled to a mean of 1.
   static const std::array<double, 3> viewWeights;
   // The frames analysed since the last call, which are then forgotten (strength() and
@@ -73,6 +80,7 @@ class OnsetEnvelope {
   size_t newest_ = 0;
   size_t lowBandsEnd_ = 0;         // the bins below it make the low bands
   std::vector<float> lowRise_;
+  std::vector<float> level_;       // each frame's level in the nearly linear view
   // The nearly logarithmic bands of the last two spans of frames, in a ring from `spanStart_`
   // (the oldest), and their sums over the span before and the span after.
   size_t spanFrames_ = 0;

@@ -15,6 +15,7 @@
 #include "audio/ogg_decode.h"
 #include "support/click_track.h"
 #include "support/dance_tune.h"
+#include "support/drone.h"
 
 namespace {
 
@@ -204,15 +205,22 @@ TEST(BeatTracker, GivesASteadyGridWhereThereIsNoBeat) {
     const char* name;
     std::vector<float> samples;
   };
+  // A steady tone's onset envelope wavers periodically, as the frames fall on its waves: its
+  // beat would look the clearest of all.
+  auto swelling = drone({.hz = 330}, 30);
+  for (size_t i = 0; i < swelling.size(); ++i) swelling[i] *= static_cast<float>(std::min(1.0, i / (20 * rate)));
   for (const Case& c : {Case{"silence", std::vector<float>(static_cast<size_t>(20 * rate))},
                         Case{"half a second", std::vector<float>(static_cast<size_t>(0.5 * rate), 0.1f)},
-                        Case{"white noise", noise}}) {
+                        Case{"white noise", noise}, Case{"a steady tone", drone({.hz = 440}, 30)},
+                        Case{"a drone with slow vibrato", drone({.hz = 110, .harmonics = 20, .vibratoCents = 20, .vibratoHz = 0.2}, 30)},
+                        Case{"a tone swelling for 20 s", swelling}}) {
     SCOPED_TRACE(c.name);
     const auto analysis = trackBeats(c.samples, rate);
     EXPECT_TRUE(analysis.steadyFallback);
     ASSERT_FALSE(analysis.beats.empty());
     EXPECT_GT(analysis.beats.front(), 0);
     ASSERT_EQ(analysis.tempo.size(), 1u);
+    EXPECT_EQ(analysis.tempo[0].bpm, 120) << "no tempo is likelier than another";
     const double period = 60 / analysis.tempo[0].bpm;
     for (size_t i = 0; i < analysis.beats.size(); ++i)
       EXPECT_NEAR(analysis.beats[i], (i + 1) * period, 1e-9);

@@ -2,7 +2,7 @@
 # cmake --install into a scratch prefix: both programs with their media in lib/kalvora, relative
 # links in bin, the menu entries, the metainfo, the gzipped man pages and the icon. The program
 # started through its link from another folder works beside the real executable and plays (a
-# painted frame, no "Error" box), and holding Escape ends it with status 0. Removing every file of install_manifest.txt leaves no file behind.
+# painted frame, no "Error" box), and holding Escape ends it with status 0. Removing every file of the install manifest leaves no file behind.
 set -euo pipefail
 E2E_SCRIPT=$(realpath "$0")
 source "$(dirname "$E2E_SCRIPT")/window_helpers.bash"
@@ -11,8 +11,17 @@ E2E_BIN=$(realpath "$1")
 build=$(realpath "$E2E_BIN/..")
 prefix="$E2E_TMP/prefix"
 
-cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
-  { cat "$E2E_TMP/install.log" >&2; e2e_fail "cmake --install failed"; }
+# cmake --install writes its manifest into the build's folder, where any other install of the same
+# build (a copy of this test, the package's test) overwrites it: the install script is run as
+# cmake --install runs it, and its list of files kept in this test's own folder.
+manifest="$E2E_TMP/install_manifest.txt"
+cat >"$E2E_TMP/install.cmake" <<EOF
+include("$build/cmake_install.cmake")
+string(REPLACE ";" "\n" files "\${CMAKE_INSTALL_MANIFEST_FILES}")
+file(WRITE "$manifest" "\${files}\n")
+EOF
+cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$E2E_TMP/install.cmake" >"$E2E_TMP/install.log" 2>&1 ||
+  { cat "$E2E_TMP/install.log" >&2; e2e_fail "the install script failed"; }
 
 app="$prefix/lib/kalvora"
 for program in kalvora kalvora-recorder kalvora-beats; do
@@ -66,9 +75,8 @@ xdotool keyup Escape
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Escape"
 
 # The uninstall recipe.
-manifest="$build/install_manifest.txt"
 for installed in "$app/kalvora" "$prefix/bin/kalvora" "$icon" "$entries/org.kalvora.kalvora.desktop"; do
-  grep -qxF "$installed" "$manifest" || e2e_fail "$installed is not in install_manifest.txt"
+  grep -qxF "$installed" "$manifest" || e2e_fail "$installed is not in the install manifest"
 done
 xargs rm -f <"$manifest"
 left=$(find "$prefix" ! -type d)

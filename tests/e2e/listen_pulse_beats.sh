@@ -32,12 +32,11 @@ last_stats() {
 # wait_playing SECONDS: waits for the clicks to end (the program still running).
 wait_playing() {
   local deadline=$((SECONDS + $1))
-  while kill -0 "$E2E_PLAYER_PID" 2>/dev/null; do
+  while e2e_player_playing; do
     [ $SECONDS -lt $deadline ] || e2e_fail "paplay still playing after $1 s"
     kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended while listening"
     sleep 0.2
   done
-  E2E_PLAYER_PID=
 }
 
 read -r frames_before _ < <(last_stats) || frames_before=0
@@ -87,6 +86,7 @@ deadline=$((SECONDS + 60))
 until [ $(($(wc -l <"$live_log") - beats_before)) -ge 12 ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "$(($(wc -l <"$live_log") - beats_before)) beats logged within 60 s of the server's return"
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended after the server came back"
+  e2e_player_playing || true
   sleep 0.2
 done
 tail -n 12 "$live_log" | awk -F, 'NR > 1 { print $2 - last } { last = $2 }' | sort -n >"$E2E_TMP/gaps.after"
@@ -111,6 +111,7 @@ pactl suspend-sink speakers 0
 deadline=$((SECONDS + 30))
 until [ $(($(wc -l <"$live_log") - beats_before)) -ge 12 ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "$(($(wc -l <"$live_log") - beats_before)) beats logged within 30 s of the output's return"
+  e2e_player_playing || true
   sleep 0.2
 done
 sleep 1.5

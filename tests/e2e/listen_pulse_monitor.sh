@@ -56,6 +56,7 @@ deadline=$((SECONDS + 30))
 until [ -f "$live_log" ] && [ "$(wc -l <"$live_log")" -ge 8 ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "only $(cat "$live_log" 2>/dev/null | wc -l) beats logged within 30 s of clicks"
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended while listening"
+  e2e_player_playing || true
   sleep 0.1
 done
 xdotool mousemove --window "$window" 320 320

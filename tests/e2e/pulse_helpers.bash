@@ -44,6 +44,19 @@ e2e_end_pulse_and_cleanup() {
 
 # e2e_play_raw SINK FILE: plays 16-bit stereo 44.1 kHz raw sound on the sink in the background.
 e2e_play_raw() {
-  paplay --raw --format=s16le --rate=44100 --channels=2 --device="$1" "$2" &
+  paplay --raw --format=s16le --rate=44100 --channels=2 --device="$1" "$2" 2>"$E2E_TMP/player.err" &
   E2E_PLAYER_PID=$!
+}
+
+# e2e_player_playing: true while the sound plays; once it has ended, false, or the test fails
+# when the player failed (a server that refused it), so that missing beats are not blamed on the
+# program.
+e2e_player_playing() {
+  [ -n "${E2E_PLAYER_PID:-}" ] || return 1
+  kill -0 "$E2E_PLAYER_PID" 2>/dev/null && return 0
+  local status=0
+  wait "$E2E_PLAYER_PID" || status=$?
+  E2E_PLAYER_PID=
+  [ "$status" = 0 ] || e2e_fail "paplay failed (status $status): $(cat "$E2E_TMP/player.err")"
+  return 1
 }

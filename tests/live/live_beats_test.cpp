@@ -15,6 +15,7 @@
 #include "live/live_replay.h"
 #include "support/click_track.h"
 #include "support/dance_tune.h"
+#include "support/drone.h"
 
 namespace {
 
@@ -183,13 +184,22 @@ TEST(LiveBeats, GoesCalmInSilenceAndTakesTheBeatUpWithinTwoBeats) {
   EXPECT_GE(scoreBeats(after, between(truth, 30, 50), 0.07, 0).fMeasure, 0.9);
 }
 
-TEST(LiveBeats, NoiseWithoutABeatStaysCalm) {
+// Noise, and a steady tone, whose onset envelope wavers periodically as the frames fall on its
+// waves.
+TEST(LiveBeats, SoundWithoutABeatStaysCalm) {
   std::vector<float> noise(static_cast<size_t>(30 * rate));
   std::mt19937 generator(3);
   std::normal_distribution<float> hiss(0.0f, 0.1f);
   for (float& s : noise) s = hiss(generator);
-  const auto beats = replayLive(std::span<const float>(noise), rate);
-  EXPECT_LE(beatsOnMusic(beats).size(), 3u);
+  struct Case {
+    const char* name;
+    std::vector<float> samples;
+  };
+  for (const Case& c : {Case{"noise", noise}, Case{"a steady tone", drone({.hz = 220}, 30)}}) {
+    SCOPED_TRACE(c.name);
+    const auto beats = replayLive(std::span<const float>(c.samples), rate);
+    EXPECT_LE(beatsOnMusic(beats).size(), 3u);
+  }
 }
 
 TEST(OnlineBeatTracker, GivesTheSameEstimatesWhateverTheBlocks) {

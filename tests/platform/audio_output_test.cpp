@@ -57,8 +57,9 @@ std::vector<int16_t> fromFirstSound(std::vector<int16_t> samples) {
   return {first, samples.end()};
 }
 
-void waitUntilSounded(const AudioOutput& out) {
-  for (int i = 0; i < 2000 && out.lastLatencyMs() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Polls, for as long as a machine however busy could need.
+void waitUntilFinished(AudioOutput& out, ChannelId channel) {
+  for (int i = 0; i < 5000 && !out.finished(channel); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
@@ -69,11 +70,16 @@ TEST(AudioOutput, PlaysAChannelUnchangedAtTheSongsRate) {
   AudioDriver driver("disk", file);
   AudioOutput out;
   SoundPtr song = ramp(3000);
-  out.start(song, false);
+  ChannelId channel = out.start(song, false);
   ASSERT_FALSE(out.silent());
   EXPECT_EQ(out.deviceSpec().freq, 22050) << "the device is opened at the first song's rate";
-  waitUntilSounded(out);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3000 * 1000 / 22050 + 100));
+  // Waits for the channel's end, then for as many frames again, rather than for a fixed time: on a
+  // busy machine the disk driver can fall behind a sleep, and closing early would cut the song off.
+  waitUntilFinished(out, channel);
+  ASSERT_TRUE(out.finished(channel));
+  const uint64_t handedAtEnd = out.framesHanded();
+  for (int i = 0; i < 5000 && out.framesHanded() < handedAtEnd + 3000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   out.close();
   std::vector<int16_t> played = fromFirstSound(deviceOutput(file));
   ASSERT_GE(played.size(), song->samples.size());
@@ -94,9 +100,7 @@ TEST(AudioOutput, CuedChannelWaitsForResumeWhileOthersPlay) {
   ASSERT_GT(out.framesHanded(), 0u);
   EXPECT_LT(out.lastLatencyMs(), 0) << "nothing has sounded yet";
   out.resume(cued);
-  // Waits for the channel's end rather than for a fixed time: on a busy machine the disk driver
-  // can fall behind a sleep, and closing early would cut the song off.
-  for (int i = 0; i < 5000 && !out.finished(cued); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  waitUntilFinished(out, cued);
   ASSERT_TRUE(out.finished(cued));
   out.close();
   std::vector<int16_t> all = deviceOutput(file);

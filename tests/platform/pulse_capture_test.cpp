@@ -156,4 +156,18 @@ TEST(PulseCapture, AServerThatWentAwayIsCapturedAgainOverOneConnection) {
   capture.stop();
 }
 
+// No server at the start: said as what it is (the window's message and the line for a server
+// that went away are for one that was there).
+TEST(PulseCapture, NoServerAtTheStartIsOneThatCannotBeReached) {
+  const ScratchDir dir;
+  PulseServer server(dir);  // never started: its socket is not there
+  Received received;
+  PulseCapture capture;
+  std::string error;
+  ASSERT_FALSE(capture.start("", received.sink(), error));
+  EXPECT_EQ(error.rfind("cannot reach the sound server (", 0), 0u) << error;
+  EXPECT_FALSE(capture.capturing());
+  EXPECT_FALSE(capture.away());
+}
+
 }  // namespace

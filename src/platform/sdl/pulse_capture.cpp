@@ -64,6 +64,7 @@ void PulseCapture::stop() {
 void PulseCapture::connect() {
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
   context_ = pa_context_new(api, "Kalvora");
+  reached_ = false;
   pa_context_set_state_callback(context_, &PulseCapture::contextChanged, this);
   // A server that is not there fails at once: the state callback has told it already (and
   // dropped the context) by the time this returns.
@@ -76,6 +77,7 @@ void PulseCapture::contextChanged(pa_context* context, void* self) {
   if (context != capture->context_) return;
   switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY: {
+      capture->reached_ = true;
       pa_operation* asking = capture->description_.empty()
                                  ? pa_context_get_server_info(context, &PulseCapture::serverTold, self)
                                  : pa_context_get_source_info_list(context, &PulseCapture::sourceListed, self);
@@ -84,7 +86,9 @@ void PulseCapture::contextChanged(pa_context* context, void* self) {
     }
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      capture->lost("the sound server went away (" + pulseError(context) + ")");
+      // Only a server that was reached can go away: one not there at the start was never reached.
+      capture->lost((capture->reached_ ? "the sound server went away (" : "cannot reach the sound server (") +
+                    pulseError(context) + ")");
       break;
     default: break;
   }

@@ -52,6 +52,7 @@ class PulseCapture {
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
+  bool reached_ = false;  // the context was connected, and a failure is the server going away
   pa_stream* stream_ = nullptr;
   std::string description_;
   CaptureSink sink_;
