@@ -5,7 +5,11 @@
                      [--groups OUT.groups]
 
 A beat is a quarter note unless --beat-ticks gives its length (a dotted quarter in compound
-metre: 1.5 times the file's ticks per quarter). Beats run from the first tick to the end of the
+metre: 1.5 times the file's ticks per quarter), or unless the notes say otherwise: a swing tune
+may be written with its triplet eighths as sixteenths and the tempo raised by a third, so that its
+beat (the ride's "ding", the hi-hat on two and four) is three of the file's sixteenths and the
+file's quarter falls across it, four against three. Such a file's notes repeat far better at three
+sixteenths, six and the bar than at the quarter, its double and its bar, and then that is the beat. Beats run from the first tick to the end of the
 last note, on the tempo map's clock: the times are the ones the synthesiser plays the notes at.
 With --ramp, the tempo map is replaced by one that glides linearly in BPM from FROM_BPM at the
 first beat to TO_BPM at the last, one tempo event per beat, written to OUT.mid; the beats are then
@@ -92,6 +96,36 @@ def notes(midi):
     return found
 
 
+def repeats(onsets, lag):
+    """The share of notes that the same instrument (the same drum) plays again `lag` ticks later."""
+    again = sum(1 for ticks in onsets.values() for tick in ticks if tick + lag in ticks)
+    return again / max(1, sum(len(ticks) for ticks in onsets.values()))
+
+
+def beat_from_notes(midi):
+    """The quarter, or three sixteenths where the notes repeat at that beat much more than at the
+    quarter (the beat, twice it and the bar of three or four beats, on average). Among the game
+    music the two kinds lie far apart: at most 0.93 for pieces in quarters, 1.54 and 1.68 for the
+    two swing tunes written in triplets as sixteenths."""
+    onsets = {}
+    for track in midi.tracks:
+        tick = 0
+        for message in track:
+            tick += message.time
+            if message.type == "note_on" and message.velocity > 0:
+                key = (message.channel, message.note if message.channel == 9 else None)
+                onsets.setdefault(key, set()).add(tick)
+
+    def fit(beat):
+        return (repeats(onsets, beat) + repeats(onsets, 2 * beat)
+                + max(repeats(onsets, 3 * beat), repeats(onsets, 4 * beat))) / 3
+
+    quarter = midi.ticks_per_beat
+    if quarter % 4 == 0 and fit(3 * quarter // 4) > 1.25 * fit(quarter):
+        return 3 * quarter // 4
+    return quarter
+
+
 def groups(midi, beat_ticks, beats):
     """The groups a piece is reported in: its metre, tempo and instruments."""
     found = ["compound"] if beat_ticks * 2 == midi.ticks_per_beat * 3 else []
@@ -125,7 +159,7 @@ def main(argv):
     if args.ramp:
         midi = with_ramp(midi, float(args.ramp[0]), float(args.ramp[1]))
         midi.save(args.ramp[2])
-    beat_ticks = args.beat_ticks or midi.ticks_per_beat
+    beat_ticks = args.beat_ticks or beat_from_notes(midi)
     changes = tempo_map(midi)
     end = last_note_tick(midi)
     beats = [seconds_at(tick, changes, midi.ticks_per_beat) for tick in range(0, end + 1, beat_ticks)]

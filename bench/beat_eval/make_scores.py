@@ -2,7 +2,9 @@
 """Scores of our own for the beat evaluation, written as MIDI files: what the rendered game music
 lacks. Jigs, slip jigs and slides (6/8, 9/8, 12/8, the beat a dotted quarter), waltzes, slow
 ballads, fast rock, shuffles, pieces without drums, drums alone, abrupt and gradual tempo changes
-and rubato; every note's time humanised a little.
+and rubato; slow pieces whose accompaniment runs in even eighths or sixteenths (arpeggios, repeated
+chords, strumming), fast pieces in half time or without eighths, polkas, hymns; every note's time
+humanised a little.
 
     make_scores.py OUT_DIR
 
@@ -37,11 +39,13 @@ class Piece:
     """A piece: its metre, its tempo over time and its style."""
 
     def __init__(self, name, style, bpm, beats_per_bar, split, seconds=70, drums="full",
-                 changes=(), humanise_ms=12, rubato=0.0, swing=False):
+                 changes=(), humanise_ms=12, rubato=0.0, swing=False, chord_beats=None):
         self.name, self.style, self.bpm = name, style, bpm
         self.beats_per_bar, self.split = beats_per_bar, split
         self.drums, self.changes, self.humanise_ms = drums, changes, humanise_ms
         self.rubato, self.swing = rubato, swing
+        # Beats per chord (None: a chord a bar).
+        self.chord_beats = chord_beats or beats_per_bar
         self.beat_ticks = split * EIGHTH
         self.bars = max(8, round(seconds * bpm / 60 / beats_per_bar))
         self.rng = random.Random(int(hashlib.sha256(name.encode()).hexdigest()[:12], 16))
@@ -136,6 +140,38 @@ PIECES = [
     Piece("jig_60", "jig", 60, 2, 3, drums="none"),
     Piece("folk_76_drumless", "rock", 76, 4, 2, drums="none"),
     Piece("rock_102_drumless", "rock", 102, 4, 2, drums="none"),
+    # Where the level is hard: slow accompaniment in even notes that outnumber the beats (an
+    # arpeggio, repeated chords, a strummed guitar) with the harmony changing on the beats; fast
+    # pieces whose drums play in half time or leave out the eighths; polkas, whose chords come
+    # between the beats.
+    Piece("arp_50", "arp", 50, 4, 2, drums="none", chord_beats=2),
+    Piece("arp_58", "arp", 58, 4, 2, drums="none", chord_beats=1),
+    Piece("arp_70", "arp", 70, 4, 2, drums="none", chord_beats=2),
+    Piece("arp_76", "arp", 76, 3, 2, drums="none", chord_beats=3),
+    Piece("arp_80", "arp", 80, 4, 2, drums="none", chord_beats=4),
+    Piece("arp16_64", "arp16", 64, 4, 2, drums="none", chord_beats=2),
+    Piece("arp_74_12_8", "arp", 74, 4, 3, drums="none", chord_beats=2),
+    Piece("eighths_68_piano", "eighths", 68, 4, 2, drums="none", chord_beats=2),
+    Piece("eighths_86_piano", "eighths", 86, 4, 2, drums="none", chord_beats=1),
+    Piece("strum_68", "strum", 68, 4, 2, drums="none", chord_beats=4),
+    Piece("strum_80", "strum", 80, 4, 2, drums="none", chord_beats=2),
+    Piece("strum_100", "strum", 100, 4, 2, drums="none", chord_beats=4),
+    Piece("halftime_164", "halftime", 164, 4, 2),
+    Piece("halftime_180", "halftime", 180, 4, 2),
+    Piece("kick13_152", "kick13", 152, 4, 2),
+    Piece("kick13_164", "kick13", 164, 4, 2, drums="none"),
+    Piece("kick13_188", "kick13", 188, 4, 2),
+    Piece("polka_110", "polka", 110, 2, 2, drums="none"),
+    Piece("polka_126", "polka", 126, 2, 2, drums="full"),
+    # Nothing between the beats, where the beat must not be halved: a hymn's four voices moving
+    # together on every beat, chords on every beat over a bass on one and three, and oom-pah in
+    # quarters (the bass on one and three, the chord on two and four).
+    Piece("hymn_76", "hymn", 76, 4, 2, drums="none"),
+    Piece("hymn_96", "hymn", 96, 4, 2, drums="none"),
+    Piece("quarters_84", "quarters", 84, 4, 2, drums="none"),
+    Piece("quarters_100", "quarters", 100, 4, 2, drums="none"),
+    Piece("oompah_100", "oompah", 100, 4, 2, drums="none"),
+    Piece("oompah_120", "oompah", 120, 4, 2, drums="none"),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
@@ -174,8 +210,10 @@ class Score:
                 tick, last = at, tempo
         midi.tracks.append(conductor)
         programs = {0: rng.choice(MELODY), 1: rng.choice(CHORDS), 2: rng.choice(BASS)}
-        if piece.style == "ballad":
+        if piece.style in ("ballad", "arp", "arp16", "eighths"):
             programs[1] = rng.choice([0, 4, 48, 24])
+        elif piece.style == "strum":
+            programs[1] = rng.choice([24, 25])
         events = []
         for channel, program in programs.items():
             events.append((0, 0, mido.Message("program_change", channel=channel, program=program)))
@@ -226,6 +264,11 @@ def write_piece(piece):
                 subs = [at, at + beat * 2 // 3]
             if last_bar and b > 0:
                 continue
+            # Styles whose harmony changes within the bar take each beat's chord from the line.
+            if piece.chord_beats != per_bar:
+                root, minor = progression[((bar * per_bar + b) // piece.chord_beats) % len(progression)]
+                chord = chord_notes(key, root, minor)
+            chord_starts = (bar * per_bar + b) % piece.chord_beats == 0
             # Bass.
             bass = key - 24 + root + (7 if (b % 2 == 1 and piece.style != "waltz") else 0)
             if piece.style == "waltz":
@@ -246,6 +289,70 @@ def write_piece(piece):
                 for i, s in enumerate(subs):
                     note = pattern[(b * split + i) % len(pattern)]
                     score.note(s, 1, note, 66 if i == 0 else 52, EIGHTH * 2)
+            elif piece.style in ("arp", "arp16"):
+                # An even arpeggio, the same strength on every note: only the harmony and the bass,
+                # changing with the chord, and the melody's long notes tell the beat.
+                if chord_starts:
+                    score.note(at, 2, key - 24 + root, 84, piece.chord_beats * beat)
+                notes_per_beat = split * (2 if piece.style == "arp16" else 1)
+                step = beat // notes_per_beat
+                pattern = chord + [chord[0] + 12, chord[1] + 12, chord[2]]
+                for i in range(notes_per_beat):
+                    score.note(at + i * step, 1, pattern[(b * notes_per_beat + i) % len(pattern)],
+                               56 + rng.randint(-3, 3), 2 * step)
+            elif piece.style == "eighths":
+                # The chord repeated on every eighth, evenly, as a pianist's right hand does.
+                if chord_starts:
+                    score.note(at, 2, key - 24 + root, 84, piece.chord_beats * beat)
+                for s in subs:
+                    for n in chord:
+                        score.note(s, 1, n, 58 + rng.randint(-3, 3), EIGHTH)
+            elif piece.style == "strum":
+                # A strummed guitar: down on the beat, up between, the strings a few milliseconds
+                # apart; the pattern D - D U - U D U over the bar, the bass on one and three.
+                spread = max(1, round(0.007 * piece.bpm / 60 * beat))
+                strings = [chord[0] - 12, chord[0] - 5, chord[0], chord[1], chord[2], chord[0] + 12]
+                for i, s in enumerate(subs):
+                    if (b * 2 + i) % 8 in (1, 4):
+                        continue
+                    down = i == 0
+                    order = strings if down else list(reversed(strings[2:]))
+                    for k, n in enumerate(order):
+                        score.note(s + k * spread, 1, n, (70 if down else 60) + rng.randint(-4, 4), EIGHTH * 2)
+                if b % 2 == 0:
+                    score.note(at, 2, key - 24 + root + (7 if b == 2 else 0), 86, beat)
+            elif piece.style == "halftime":
+                # Bass and chords on every beat at the written tempo; the drums in half time below.
+                score.note(at, 2, key - 24 + root + (7 if b == 3 else 0), 92 if b % 2 == 0 else 80, beat // 2)
+                if b == 0:
+                    for n in chord:
+                        score.note(at, 1, n, 66, per_bar * beat)
+            elif piece.style == "kick13":
+                # Fast, no eighths anywhere: bass on one and three, a chord a bar.
+                if b % 2 == 0:
+                    score.note(at, 2, key - 24 + root + (7 if b == 2 else 0), 96, 2 * beat)
+                if b == 0:
+                    for n in chord:
+                        score.note(at, 1, n, 68, per_bar * beat)
+            elif piece.style == "oompah":
+                if b % 2 == 0:
+                    score.note(at, 2, key - 24 + root + (7 if b == 2 else 0), 90, beat)
+                else:
+                    for n in chord:
+                        score.note(at, 1, n, 64, beat // 2)
+            elif piece.style in ("hymn", "quarters"):
+                # Block chords on every beat, a little stronger on the first; the hymn's bass moves
+                # on every beat too, the other's on one and three.
+                if piece.style == "hymn" or b % 2 == 0:
+                    walk = [0, 4, 7, 5][b] if piece.style == "hymn" else (7 if b == 2 else 0)
+                    score.note(at, 2, key - 24 + root + walk, 84 if strong else 76, beat)
+                for n in chord:
+                    score.note(at, 1, n, 64 if strong else 58, beat)
+            elif piece.style == "polka":
+                # Oom-pah in 2/4: the bass on each beat, root then fifth, the chord between.
+                score.note(at, 2, key - 24 + root + (7 if b == 1 else 0), 96, EIGHTH)
+                for n in chord:
+                    score.note(at + EIGHTH, 1, n, 72, EIGHTH * 4 // 5)
             elif piece.style == "clave":
                 # 3+3+2: the bass and chords on eighths 0, 3 and 6 of every bar.
                 if b == 0:
@@ -284,6 +391,21 @@ def write_piece(piece):
                     score.note(at, DRUMS, SNARE if split == 2 else RIM, 80, EIGHTH)
                 for i, s in enumerate(subs):
                     score.note(s, DRUMS, HAT if split == 2 else RIDE, 56 if i == 0 else 36, EIGHTH)
+            elif piece.style == "halftime":
+                if b == 0 or (b == 1 and rng.random() < 0.5):
+                    score.note(at + (EIGHTH if b == 1 else 0), DRUMS, KICK, 104, EIGHTH)
+                if b == 2:
+                    score.note(at, DRUMS, SNARE, 108, EIGHTH)
+                for i, s in enumerate(subs):
+                    score.note(s, DRUMS, HAT, 70 if i == 0 else 50, EIGHTH)
+            elif piece.style == "kick13":
+                score.note(at, DRUMS, KICK if b % 2 == 0 else SNARE, 104, EIGHTH)
+                score.note(at, DRUMS, HAT if b % 2 == 0 else OPEN_HAT, 66, EIGHTH)
+            elif piece.style == "polka":
+                score.note(at, DRUMS, KICK, 96, EIGHTH)
+                score.note(at + EIGHTH, DRUMS, SNARE, 70, EIGHTH)
+            elif piece.style in ("arp", "arp16", "eighths", "strum", "hymn", "quarters", "oompah"):
+                pass  # never with drums
             elif piece.style == "clave":
                 if b == 0:
                     for k in (0, 3, 6):
@@ -304,8 +426,17 @@ def write_piece(piece):
                 score.note(at, 0, key + 12, 90, beat * per_bar)
                 continue
             slots = list(subs)
-            if piece.style == "ballad":
+            if piece.style in ("ballad", "eighths", "strum"):
                 slots = [at] if rng.random() < 0.7 else [at, subs[-1]]
+            elif piece.style in ("arp", "arp16"):
+                # Long notes: one a beat, now and then a beat of rest.
+                if b % 2 == 1 and rng.random() < 0.4:
+                    continue
+                slots = [at]
+            elif piece.style in ("halftime", "kick13"):
+                slots = [at] if rng.random() < 0.75 else subs
+            elif piece.style in ("hymn", "quarters", "oompah"):
+                slots = [at]
             elif piece.style == "jig" and rng.random() < 0.3:
                 slots = [at, at + 2 * EIGHTH]
             elif piece.style == "clave":

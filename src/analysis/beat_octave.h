@@ -4,7 +4,9 @@
 // and a slow ballad's eighths (a chord on every other beat), so the level a listener taps is
 // judged again from the onsets at the beats themselves. A faster level is the beat when it has
 // onsets of its own on every beat, as strong halfway as on the beats; a slower one when every
-// other beat is clearly weaker. The tempo prior decides between levels the onsets leave equal.
+// other beat is clearly weaker. The tempo prior decides between levels the onsets leave equal,
+// but not where the beats are the music's fastest pulse and every other one of them is divided
+// by the rest (a slow piece's even eighths): there the accents alone decide.
 #include <span>
 #include <vector>
 

@@ -7,9 +7,10 @@
 #include <span>
 #include <vector>
 
-// The beat frames, or the frames halfway between them (and half a gap beyond the first and the
-// last, where the envelope has them) when the bar's largest change of sound falls clearly halfway
-// and the low bands' onsets do not hold the beats where they are. `soundChange` and `lowOnset` have
+// The beat frames, each moved halfway to the next (the first also gets one half a gap before it,
+// and the last one half a gap beyond it, where the envelope has them) where the bar's largest
+// change of sound falls clearly halfway and the low bands' onsets do not hold the beats where
+// they are: over the whole song, or over the stretch of a few bars around the beat. `soundChange` and `lowOnset` have
 // a value per onset frame.
 std::vector<int> beatsOnTheBarsChanges(std::span<const float> soundChange, std::span<const float> lowOnset,
                                        std::vector<int> beats);

@@ -151,22 +151,35 @@ std::vector<int> placeBeats(std::span<const float> onset, std::span<const float>
     const auto i = static_cast<long>(std::lround(f));
     return i < static_cast<long>(score.size()) ? score[i] : 0.0;
   };
-  std::vector<double> third, twoThirds, onBeat, halfBeat;
+  std::vector<double> third, twoThirds, halfOn, onBeat, halfBeat, thirdBeat;
   for (int b : beats) {
     third.push_back(at(smooth, b + periodFrames[b] / 3));
     twoThirds.push_back(at(smooth, b + 2 * periodFrames[b] / 3));
+    halfOn.push_back(at(smooth, b + periodFrames[b] / 2));
     onBeat.push_back(lowOnsetsAt(lowOnset, {b}));
     halfBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 2))}));
+    thirdBeat.push_back(lowOnsetsAt(lowOnset, {static_cast<int>(std::lround(b + periodFrames[b] / 3))}));
   }
-  const std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  std::vector<char> onSwung = stretchesWhere(beats, third, twoThirds, swungEighthsRatio, n);
+  // Beats twice as slow as a swung beat see the same a third on: the short swung eighth that
+  // leads into the next quarter, which follows it a sixth on, halfway between the beats. Where
+  // that quarter outweighs the note a third on, the beats are on the quarters, not on swung eighths.
+  const std::vector<char> leadsIntoQuarter = stretchesWhere(beats, halfOn, third, 1.0, n);
+  for (long t = 0; t < n; ++t) onSwung[t] &= !leadsIntoQuarter[t];
   const std::vector<char> offBeat = stretchesWhere(beats, halfBeat, onBeat, offBeatBassRatio, n);
+  // Where the kick drum and the bass play far more a third after the beats than on them, the
+  // beats sit on the last third of the beat, a jig's third eighth or a swung eighth, which the
+  // envelope alone cannot tell from the beat when the beat's own notes are faint (a telephone's
+  // band, noise): every frame is also scored by its low onsets against those a third on.
+  const std::vector<char> bassAThirdOn = stretchesWhere(beats, thirdBeat, onBeat, offBeatBassRatio, n);
   const auto anyOf = [](const std::vector<char>& v) { return std::find(v.begin(), v.end(), 1) != v.end(); };
-  if (anyOf(onSwung) || anyOf(offBeat)) {
+  if (anyOf(onSwung) || anyOf(offBeat) || anyOf(bassAThirdOn)) {
     std::vector<double> local(smooth);
     for (long t = 0; t < n; ++t) {
       const double p = periodFrames[t];
       if (onSwung[t]) local[t] += swingWeight * (at(smooth, t + 2 * p / 3) - at(smooth, t + p / 3));
       if (offBeat[t]) local[t] += offBeatBassWeight * (at(low, t) - at(low, t + p / 2));
+      if (bassAThirdOn[t]) local[t] += offBeatBassWeight * (at(low, t) - at(low, t + p / 3));
     }
     beats = bestPath(local, periodFrames);
   }

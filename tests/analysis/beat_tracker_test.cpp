@@ -76,21 +76,72 @@ TEST(BeatTracker, FindsTheBeatsUnderLouderNotesBetweenThem) {
   }
 }
 
+// A fast swing with a kick drum on every other beat may be heard at half its tempo, and then its
+// short swung eighths fall a third of the way from each of those beats, as if the beats were on
+// swung eighths themselves: the beats must stay on the music's beats (every one, or every other),
+// not move onto the swung eighths.
+TEST(BeatTracker, KeepsAFastSwingOnItsBeatsAtHalfItsTempo) {
+  for (double bpm : {160.0, 180.0}) {
+    for (float swung : {0.6f, 1.0f}) {
+      SCOPED_TRACE(std::to_string(bpm) + " BPM, swung eighths at " + std::to_string(swung));
+      const double seconds = 60;
+      const auto truth = rampBeats(bpm, bpm, seconds);
+      std::vector<double> eighths, kick;
+      for (size_t i = 0; i < truth.size(); ++i) {
+        eighths.push_back(truth[i] + 2.0 / 3 * 60.0 / bpm);
+        if (i % 2 == 0) kick.push_back(truth[i]);
+      }
+      auto samples = clickTrack(truth, seconds);
+      const auto swungEighths = clickTrack(eighths, seconds), kickDrum = kicks(kick, seconds);
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] += swung * swungEighths[i] + kickDrum[i];
+      const auto beats = trackBeats(samples, rate).beats;
+      EXPECT_GE(beats.size(), truth.size() / 2 - 2);
+      EXPECT_GE(scoreBeats(beats, truth).precision, 0.95);
+    }
+  }
+}
+
+// A beat split in three whose eighths after the beat sound louder than the beat itself, which only
+// a kick drum marks (a jig through a telephone's band): the beats stay on the kick rather than on
+// the loud last eighth.
+TEST(BeatTracker, KeepsTheBeatOnAKickUnderLouderEighths) {
+  struct Case {
+    double bpm;
+    float second, third;  // the loudness of the beat's second and third eighths, against a click's
+  };
+  for (const Case& c : {Case{80, 0.5f, 2}, Case{100, 0.5f, 1}, Case{120, 0, 2}, Case{120, 1, 2}}) {
+    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, eighths at " + std::to_string(c.second) + " and " + std::to_string(c.third));
+    const double seconds = 60, period = 60.0 / c.bpm;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    std::vector<double> secondEighths, thirdEighths;
+    for (double beat : truth) secondEighths.push_back(beat + period / 3), thirdEighths.push_back(beat + 2 * period / 3);
+    auto samples = kicks(truth, seconds);
+    const auto second = clickTrack(secondEighths, seconds), third = clickTrack(thirdEighths, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * samples[i] + c.second * second[i] + c.third * third[i];
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
 // The beat at the level the music is written at, where the notes would also fit another: a jig's
 // dotted quarter rather than two of its three eighths (a beat that meets the music once a bar),
-// and a slow ballad's quarter rather than its eighths, whose every other note is the weaker.
+// a slow ballad's quarter rather than its eighths, whose every other note is the weaker; and a
+// slow ballad's quarter over an arpeggio in even eighths, where only the chords and the melody,
+// changing on the beats, mark every other eighth as the beat.
 TEST(BeatTracker, FindsTheBeatAtTheWrittenLevel) {
   struct Case {
     const char* name;
     double bpm;
-    int beatsPerBar, split;  // a split of 0: the ballad's piano
+    int beatsPerBar, split;  // a split of 0: the ballad's piano; -N: an arpeggio, a chord every N beats
   };
   for (const Case& c : {Case{"jig in 6/8 at 70", 70, 2, 3}, Case{"jig in 6/8 at 100", 100, 2, 3},
-                        Case{"ballad in 4/4 at 72", 72, 4, 0}}) {
+                        Case{"ballad in 4/4 at 72", 72, 4, 0}, Case{"arpeggio ballad at 66", 66, 4, -1},
+                        Case{"arpeggio ballad at 56, a chord every two beats", 56, 4, -2}}) {
     SCOPED_TRACE(c.name);
     const double seconds = 60;
     const auto truth = rampBeats(c.bpm, c.bpm, seconds);
-    const auto music = c.split > 0 ? danceTune(truth, c.beatsPerBar, c.split, seconds) : balladTune(truth, seconds);
+    const auto music = c.split > 0    ? danceTune(truth, c.beatsPerBar, c.split, seconds)
+                       : c.split == 0 ? balladTune(truth, seconds)
+                                      : arpeggioBallad(truth, -c.split, seconds);
     const auto analysis = trackBeats(music, rate);
     EXPECT_GE(scoreBeats(analysis.beats, truth).fMeasure, 0.9);
   }
@@ -104,6 +155,28 @@ TEST(BeatTracker, FindsTheBeatOfSyncopatedMusicWhereItsChordsChange) {
     const double seconds = 60;
     const auto truth = rampBeats(bpm, bpm, seconds);
     EXPECT_GE(scoreBeats(trackBeats(syncopatedTune(truth, seconds), rate).beats, truth).fMeasure, 0.95);
+  }
+}
+
+// A song that turns syncopated partway through, its notes then more between the beats than on
+// them: the beats stay on the beat where its chords change, not only where the whole song is
+// syncopated, and up to the bar where it turns (judged over the whole song, F is 0.25 to 0.49;
+// over stretches centred on each beat only, 0.92).
+TEST(BeatTracker, KeepsTheBeatWhereASongTurnsSyncopated) {
+  struct Case {
+    double bpm, from;  // the syncopated part from the first bar after `from` seconds
+  };
+  for (const Case& c : {Case{120, 20}, Case{120, 35}, Case{140, 35}}) {
+    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, syncopated from " + std::to_string(c.from) + " s");
+    const double seconds = 70;
+    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    const auto plain = danceTune(truth, 4, 2, seconds), syncopated = syncopatedTune(truth, seconds);
+    size_t bar = 0;
+    while (truth[bar] < c.from || bar % 4 != 0) ++bar;
+    const auto start = static_cast<size_t>((truth[bar] - 0.01) * rate);
+    std::vector<float> samples(plain.begin(), plain.begin() + start);
+    samples.insert(samples.end(), syncopated.begin() + start, syncopated.end());
+    EXPECT_GE(scoreBeats(trackBeats(samples, rate).beats, truth).fMeasure, 0.93);
   }
 }
 

@@ -70,6 +70,23 @@ std::vector<float> balladTune(const std::vector<double>& beats, double seconds) 
   return samples;
 }
 
+std::vector<float> arpeggioBallad(const std::vector<double>& beats, int beatsPerChord, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * rate));
+  Melody melody(11);
+  constexpr int roots[] = {0, 9, 5, 7, 2, 7, 0, 5};
+  for (size_t b = 0; b + 1 < beats.size(); ++b) {
+    const double period = beats[b + 1] - beats[b];
+    const size_t chord = b / beatsPerChord;
+    const int root = roots[chord % 8];
+    if (b % beatsPerChord == 0) pluck(samples, beats[b], pitch(root - 24), 0.3, 0.8);
+    const int tones[] = {0, 4, 7, 12};
+    for (int half = 0; half < 2; ++half)
+      pluck(samples, beats[b] + period * half / 2, pitch(root + tones[(2 * b + half) % 4] - 12), 0.12, 0.3);
+    pluck(samples, beats[b], melody.next(), 0.14, 0.5);
+  }
+  return samples;
+}
+
 std::vector<float> syncopatedTune(const std::vector<double>& beats, double seconds) {
   std::vector<float> samples(static_cast<size_t>(seconds * rate));
   Melody melody(9);

@@ -12,6 +12,12 @@ std::vector<float> danceTune(const std::vector<double>& beats, int beatsPerBar, 
 // melody note on every beat and halfway to the next. No drums.
 std::vector<float> balladTune(const std::vector<double>& beats, double seconds);
 
+// A slow ballad over `beats` whose accompaniment runs in even eighths: an arpeggio over the chord,
+// every note as strong as the next, the chord and its bass note changing every `beatsPerChord`
+// beats, and a long melody note on every beat. Only the harmony and the melody tell the beat from
+// the eighths. No drums.
+std::vector<float> arpeggioBallad(const std::vector<double>& beats, int beatsPerChord, double seconds);
+
 // Syncopated music over `beats`, four to a bar, in eighths: the bass and a chord on the first
 // eighth, the fourth and the sixth (3 + 2 + 3), a melody note on every eighth off the beat. The
 // chord changes every bar, on its first beat; more notes fall between the beats than on them.
