@@ -122,8 +122,8 @@ bool pulseOfASlowerBeat(std::span<const float> onset, const std::vector<int>& be
 }  // namespace
 
 double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
-                    double hopSeconds) {
-  if (beats.size() < 8) return 1;
+                    double hopSeconds, size_t leastBeats) {
+  if (beats.size() < std::max<size_t>(leastBeats, 2)) return 1;
   std::vector<int> gaps;
   for (size_t i = 0; i + 1 < beats.size(); ++i) gaps.push_back(beats[i + 1] - beats[i]);
   std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());

@@ -7,10 +7,12 @@
 // other beat is clearly weaker. The tempo prior decides between levels the onsets leave equal,
 // but not where the beats are the music's fastest pulse and every other one of them is divided
 // by the rest (a slow piece's even eighths): there the accents alone decide.
+#include <cstddef>
 #include <span>
 #include <vector>
 
 // 1 when the beats stand, 0.5 when the beat is twice as fast (the period halves), 2 when it is
-// half as fast. `hopSeconds` is the time between onset frames.
+// half as fast. `hopSeconds` is the time between onset frames. Fewer beats than `leastBeats` are
+// too few to judge (1): a whole song has many, live mode judges from its first few.
 double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
-                    double hopSeconds);
+                    double hopSeconds, size_t leastBeats = 8);

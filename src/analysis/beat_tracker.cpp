@@ -6,6 +6,7 @@
 #include "analysis/beat_octave.h"
 #include "analysis/beat_phase.h"
 #include "analysis/beat_track.h"
+#include "analysis/level_change.h"
 #include "analysis/onset_envelope.h"
 #include "analysis/tempo_curve.h"
 
@@ -82,6 +83,20 @@ BeatAnalysis BeatTracker::finish() {
       if (!moved) break;
       frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
     }
+    // A stretch may still change its level where the path saw no jump: each side then keeps the
+    // octave its own bars ask for.
+    bool split = false;
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+      const auto first = std::lower_bound(frames.begin(), frames.end(), static_cast<int>(bounds[k]));
+      const auto last = std::lower_bound(first, frames.end(), static_cast<int>(bounds[k + 1]));
+      const std::vector<int> beats(first, last);
+      const auto change = levelChange(result.onsetStrength, low, beats, result.onsetHop);
+      if (!change) continue;
+      const auto at = static_cast<size_t>(beats[change->beat]);
+      for (size_t t = bounds[k]; t < bounds[k + 1]; ++t) curve.periodFrames[t] *= t < at ? change->before : change->after;
+      split = true;
+    }
+    if (split) frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
     frames = beatsOnTheBarsChanges(onset.soundChange(), low, std::move(frames));
   }
   // A frame's onset is strongest when the sound has filled about half of it.

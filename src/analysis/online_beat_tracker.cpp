@@ -9,6 +9,7 @@
 #include "analysis/attacks.h"
 #include "analysis/band_levels.h"
 #include "analysis/beat_octave.h"
+#include "analysis/beat_phase.h"
 #include "analysis/onset_envelope.h"
 #include "analysis/tempo_curve.h"
 
@@ -59,9 +60,25 @@ constexpr double tempoChangeRatio = 1.3;
 // The beat's octave is judged again, as the whole-song tracker judges it (beat_octave.h), from the
 // onsets at the last few seconds' beats, at every step of the tempo. One bar more or less in the
 // history can tip a judgement either way, so an octave is taken only once three quarters of the
-// judgements of the last four seconds ask for it.
+// judgements of the last four seconds ask for it. Until the first beat is shown, a new octave
+// costs nothing: it is judged from the first few beats on and taken once three quarters of the
+// judgements so far ask for it, and the first beat waits for a judgement, so that a slow ballad
+// whose eighths the tempo first hears is shown at its quarter from the start rather than at twice
+// its tempo for its first four seconds.
 constexpr double octaveVoteSeconds = 4.0;
 constexpr double octaveMajority = 0.75;
+constexpr size_t octaveLeastBeats = 4;
+// The beats judged are drawn to the strongest onset within this share of a period of where the
+// beat's grid puts them, as the whole-song tracker's beats sit on the onsets: a period 1 % off
+// puts the grid's oldest beats of eight seconds a quarter of a beat off at a fast tempo.
+constexpr double octaveBeatReach = 0.06;
+// The phase is judged again, as the whole-song tracker judges it (beat_phase.h), from where the
+// bar's largest change of sound falls, at the same steps: the beats are shown halfway between
+// those the onsets are followed at once three quarters of the last eight seconds' judgements ask
+// for it, and back on them likewise. The onsets go on being followed where they are strongest, so
+// that the beat shown does not drift where few notes fall on it.
+constexpr double phaseVoteSeconds = 8.0;
+constexpr double phaseMajority = 0.75;
 constexpr double octaveBaseMoved = 0.2;  // log: a new level (2/3, 3/2) or another tempo
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
 // put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
@@ -95,6 +112,10 @@ struct OnlineBeatTracker::State {
   void stepTempo();
   void followPhase();
   void judgeOctave();
+  void judgePhase();
+  // The beats from the latest shown back through the history, `period` apart, each drawn to the
+  // strongest onset near where the grid puts it; frames from the history's first, ascending.
+  std::vector<int> beatsBack(double period) const;
   // The smoothed strength at a fractional absolute frame; 0 outside the history.
   double strengthAt(double frame) const;
   double lowAt(double frame) const;
@@ -116,6 +137,8 @@ struct OnlineBeatTracker::State {
   std::deque<float> strength;  // the newest frames' strength; the first is absolute frame firstFrame
   std::vector<double> smoothed;  // the same a little smoothed, laid out for the phase search
   std::deque<float> low;       // the low bands' rise, likewise
+  std::deque<float> change;    // the change of sound, from absolute frame changesSeen - change.size()
+  size_t changesSeen = 0;
   std::deque<bool> silentFrame;  // likewise, whether the music paused
   size_t silentFrames = 0;       // how many of those were
   size_t firstFrame = 0;
@@ -138,8 +161,15 @@ struct OnlineBeatTracker::State {
   bool havePhase = false;
   double lastBeatFrame = 0, periodFrames = 0;  // the phase shown: absolute, fractional
   double rivalLead = 0;  // the summed log evidence of the best other phase over the shown one
+  // The beats are shown halfway between those followed (syncopated music, where the change of
+  // sound marks the beat); whether the last judgements asked for the grid halfway, and whether they
+  // asked for the grid followed; the period they judged.
+  bool halfwayShown = false;
+  std::deque<bool> halfwayVotes, followedVotes;
+  double phaseVotePeriod = 0;
   double evidence = 0;
   bool locked = false;  // beats are shown
+  bool shownAny = false;  // since the start
   LiveBeatEstimate estimate;
 };
 
@@ -158,6 +188,8 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   low.push_back(lowMean > 0 ? static_cast<float>(rise.low / lowMean) : 0.0f);
   // Quiet between two hits is not a pause.
   const bool pause = silentFor >= pauseSeconds;
+  // What came after a pause may be other music: where its beats lie is judged afresh.
+  if (pause) halfwayShown = false, halfwayVotes.clear(), followedVotes.clear();
   silentFrame.push_back(pause);
   silentFrames += pause;
   ++framesSeen;
@@ -180,11 +212,14 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
     framesToTempo = tempoStepFrames;
   }
   if (!tempoScore.empty()) followPhase();
+  while (!change.empty() && changesSeen - change.size() < firstFrame) change.pop_front();
   if (framesToTempo == tempoStepFrames && havePhase) judgeOctave();
+  if (framesToTempo == tempoStepFrames && havePhase && locked) judgePhase();
   // Decided frame by frame, so that the blocks the samples come in change nothing.
   const bool holds = locked ? clarity >= holdingClarity && evidence >= holdingEvidence
-                            : clarity >= leastClarity && evidence >= leastEvidence;
+                            : clarity >= leastClarity && evidence >= leastEvidence && !octaveVotes.empty();
   locked = havePhase && silentFor < silenceToUnlock && holds;
+  shownAny = shownAny || locked;
 }
 
 void OnlineBeatTracker::State::stepTempo() {
@@ -298,6 +333,9 @@ void OnlineBeatTracker::State::followPhase() {
     rivalLead = std::max(0.0, rivalLead + std::log(ratio) - switchDrift);
     shown = followed;
     if (rivalLead >= switchBound) {
+      // Where the beats were shown halfway and the onsets move there, the beats shown stay.
+      const double off = std::abs(std::remainder(rival.beat - lastBeatFrame, periodFrames)) / periodFrames;
+      if (std::abs(off - 0.5) <= rivalShare) halfwayShown = false;
       shown = rival;
       rivalLead = 0;
     }
@@ -321,21 +359,62 @@ void OnlineBeatTracker::State::judgeOctave() {
     if (octave != 1) octave = 1, havePhase = false;
   }
   octaveBase = base;
-  std::vector<int> beats;
-  for (double at = lastBeatFrame; at - 1 >= static_cast<double>(firstFrame); at -= base)
-    beats.push_back(static_cast<int>(std::lround(at - static_cast<double>(firstFrame))));
-  std::reverse(beats.begin(), beats.end());
   const std::vector<float> onsets(strength.begin(), strength.end()), lows(low.begin(), low.end());
-  octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds));
+  octaveVotes.push_back(octaveFactor(onsets, lows, beatsBack(base), hopSeconds, octaveLeastBeats));
   const auto votes = static_cast<size_t>(std::lround(octaveVoteSeconds / (tempoStepFrames * hopSeconds)));
   if (octaveVotes.size() > votes) octaveVotes.pop_front();
+  const auto judged = static_cast<double>(shownAny ? votes : octaveVotes.size());
   for (double asked : {0.5, 1.0, 2.0}) {
     const auto count = static_cast<double>(std::count(octaveVotes.begin(), octaveVotes.end(), asked));
-    if (asked != octave && count >= octaveMajority * static_cast<double>(votes)) {
+    if (asked != octave && count >= octaveMajority * judged) {
       octave = asked;
       havePhase = false;  // the phase of the new beat is chosen afresh
     }
   }
+}
+
+std::vector<int> OnlineBeatTracker::State::beatsBack(double period) const {
+  const auto reach = static_cast<long>(std::lround(octaveBeatReach * period));
+  const auto frames = static_cast<long>(strength.size());
+  std::vector<int> beats;
+  for (double at = lastBeatFrame - static_cast<double>(firstFrame); at >= 1; at -= period) {
+    const long grid = std::lround(at);
+    long beat = grid;
+    for (long f = std::max(0L, grid - reach); f <= std::min(frames - 1, grid + reach); ++f)
+      if (strength[f] > strength[beat]) beat = f;
+    beats.push_back(static_cast<int>(beat));
+    at += static_cast<double>(beat - grid);  // the next beat back from where this one sounded
+  }
+  std::reverse(beats.begin(), beats.end());
+  return beats;
+}
+
+void OnlineBeatTracker::State::judgePhase() {
+  // Another beat since the last judgements: they judged another grid.
+  if (std::abs(std::log(periodFrames / phaseVotePeriod)) > 0.05) {
+    halfwayVotes.clear(), followedVotes.clear();
+    halfwayShown = false;
+  }
+  phaseVotePeriod = periodFrames;
+  // Only the beats whose change of sound is known: each is heard a span after the beat.
+  const size_t known = changesSeen > firstFrame ? changesSeen - firstFrame : 0;
+  std::vector<int> beats = beatsBack(periodFrames);
+  while (!beats.empty() && static_cast<size_t>(beats.back()) + 3 > known) beats.pop_back();
+  std::vector<float> changes(known, 0.0f);
+  const size_t from = changesSeen - change.size() - firstFrame;
+  for (size_t i = 0; i < change.size() && from + i < known; ++i) changes[from + i] = change[i];
+  const std::vector<float> lows(low.begin(), low.end());
+  std::vector<int> halfway;
+  for (size_t i = 0; i + 1 < beats.size(); ++i) halfway.push_back((beats[i] + beats[i + 1]) / 2);
+  halfwayVotes.push_back(!beats.empty() && beatsOnTheBarsChanges(changes, lows, beats) != beats);
+  followedVotes.push_back(!halfway.empty() && beatsOnTheBarsChanges(changes, lows, halfway) != halfway);
+  const auto votes = static_cast<size_t>(std::lround(phaseVoteSeconds / (tempoStepFrames * hopSeconds)));
+  if (halfwayVotes.size() > votes) halfwayVotes.pop_front(), followedVotes.pop_front();
+  const std::deque<bool>& against = halfwayShown ? followedVotes : halfwayVotes;
+  const auto asked = static_cast<double>(std::count(against.begin(), against.end(), true));
+  if (asked < phaseMajority * static_cast<double>(votes)) return;
+  halfwayShown = !halfwayShown;
+  halfwayVotes.clear(), followedVotes.clear();
 }
 
 OnlineBeatTracker::OnlineBeatTracker(double sampleRate) : state_(std::make_unique<State>(sampleRate)) {}
@@ -359,11 +438,20 @@ void OnlineBeatTracker::push(std::span<const float> samples) {
       else s.silentFor = 0;
     }
     s.onset.push(part);
+    for (float value : s.onset.takeSoundChanges()) {
+      s.change.push_back(value);
+      ++s.changesSeen;
+    }
     for (const auto& rise : s.onset.takeFrames()) s.addOnsetFrame(rise);
   }
   LiveBeatEstimate& e = s.estimate;
   if (s.havePhase) {
-    e.lastBeat = s.lastBeatFrame * s.hopSeconds + s.frameLag - instrumentAttack;
+    double beat = s.lastBeatFrame;
+    if (s.halfwayShown) {
+      const double half = s.periodFrames / 2;
+      beat += beat + half < static_cast<double>(s.framesSeen) ? half : -half;  // the latest heard
+    }
+    e.lastBeat = beat * s.hopSeconds + s.frameLag - instrumentAttack;
     e.period = s.periodFrames * s.hopSeconds;
   }
   e.locked = s.locked && s.silentFor < silenceToUnlock;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 class RealFft;
@@ -53,6 +54,10 @@ class OnsetEnvelope {
   // The frames analysed since the last call, which are then forgotten (strength() and
   // lowStrength() no longer count them): a listener that runs for hours takes them as they come.
   std::vector<FrameRise> takeFrames();
+  // The change of sound (as soundChange()) at each frame whose 0.2 s after it has been heard since
+  // the last call, frame by frame from the first: a frame's change is known that much after it.
+  // Take them before takeFrames(), which forgets them too.
+  std::vector<float> takeSoundChanges() { return std::exchange(change_, {}); }
   size_t hopSamples() const { return hop_; }
   size_t frameSamples() const { return frameLength_; }
   double sampleRate() const { return sampleRate_; }

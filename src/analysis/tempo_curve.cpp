@@ -25,6 +25,9 @@ constexpr double jumpCostPerOctave = 40.0;
 // than to the nearer 70 that also fits, a glide is never taken for a jump, and a section short of
 // that evidence is never followed.
 constexpr double driftPerWindow = 0.017, sectionJumpCost = 6.0;
+// A jump to within this much (log2) of twice or half the tempo is one by an octave: two steps of
+// the grid, as near as the path tells two levels' periods apart.
+constexpr double octaveTolerance = 0.045;
 // How much the half beat counts next to the comb of whole beats: a true beat is usually split in
 // two by the notes between, a dotted one (three eighths) is not.
 constexpr double halfBeatWeight = 0.5;
@@ -110,6 +113,30 @@ std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, s
     f = from[w][f];
   }
   return result;
+}
+
+// The largest onset within a frame of a fractional frame, 0 outside the envelope.
+double onsetNear(std::span<const float> onset, double frame) {
+  const auto centre = static_cast<long>(std::lround(frame));
+  double best = 0;
+  for (long k = centre - 1; k <= centre + 1; ++k)
+    if (k >= 0 && k < static_cast<long>(onset.size())) best = std::max(best, static_cast<double>(onset[k]));
+  return best;
+}
+
+// Where in [from, to) the music goes from repeating at `before` frames to repeating at `after`:
+// the frame that best parts the onsets that answer one a period back at the old tempo from those
+// answered one a period on at the new.
+size_t changeFrame(std::span<const float> onset, long from, long to, double before, double after) {
+  double total = 0;
+  for (long t = from; t < to; ++t) total += onset[t] * onsetNear(onset, t + after);
+  double best = total, sum = total;
+  long at = from;
+  for (long t = from; t < to; ++t) {
+    sum += onset[t] * (onsetNear(onset, t - before) - onsetNear(onset, t + after));
+    if (sum > best) best = sum, at = t + 1;
+  }
+  return static_cast<size_t>(at);
 }
 
 // How clearly the song repeats at some beat period as a whole, in the units of one window's
@@ -295,9 +322,23 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
   std::vector<double> pathPeriods(n);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] = periods[path[w]];
   // A move that cost the jump's price is a jump; between the windows' centres, the new section starts.
-  for (size_t w = 1; w < n; ++w)
-    if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost)
-      curve.jumpFrames.push_back((centres[w - 1] + centres[w]) / 2);
+  // A jump by an octave is the path taking another level of the same beat, most often where a glide
+  // carries the tempo away from the preferred one: the path goes on at its old level, and whether
+  // the beat's level changes there is for the beats' own onsets to tell.
+  double fold = 1;
+  std::vector<size_t> jumpWindows;
+  for (size_t w = 1; w < n; ++w) {
+    if (songCosts[std::abs(path[w] - path[w - 1])] == sectionJumpCost) {
+      const double octaves = std::log2(periods[path[w]] / periods[path[w - 1]]);
+      if (std::abs(std::abs(octaves) - 1) < octaveTolerance) {
+        fold *= periods[path[w - 1]] / periods[path[w]];
+      } else {
+        fold = 1;
+        jumpWindows.push_back(w);
+      }
+    }
+    pathPeriods[w] *= fold;
+  }
   const std::vector<double> factors = levelFactors(acfs, pathPeriods);
   for (size_t w = 0; w < n; ++w) pathPeriods[w] *= factors[w];
 
@@ -312,6 +353,22 @@ TempoCurve estimateTempo(std::span<const float> onset, double framesPerSecond) {
       const double f = double(t - centres[after - 1]) / double(centres[after] - centres[after - 1]);
       curve.periodFrames[t] = std::exp((1 - f) * std::log(pathPeriods[after - 1]) + f * std::log(pathPeriods[after]));
     }
+  }
+  // A window hears a change of tempo for as long as it overlaps it, and the path may take the new
+  // tempo some seconds before the change or after it. Within half a window of the jump, the tempo
+  // steps where the onsets stop repeating at the old period and start repeating at the new.
+  const auto half = static_cast<long>(windowLength / 2);
+  for (size_t j = 0; j < jumpWindows.size(); ++j) {
+    const size_t w = jumpWindows[j];
+    const long middle = static_cast<long>(centres[w - 1] + centres[w]) / 2;
+    long from = std::max(0L, middle - half), to = std::min(static_cast<long>(frames), middle + half);
+    if (j > 0) from = std::max(from, static_cast<long>(curve.jumpFrames.back()));
+    if (j + 1 < jumpWindows.size())
+      to = std::min(to, static_cast<long>(centres[jumpWindows[j + 1] - 1] + centres[jumpWindows[j + 1]]) / 2);
+    const size_t at = changeFrame(onset, from, to, pathPeriods[w - 1], pathPeriods[w]);
+    for (auto t = static_cast<size_t>(from); t < static_cast<size_t>(to); ++t)
+      curve.periodFrames[t] = t < at ? pathPeriods[w - 1] : pathPeriods[w];
+    curve.jumpFrames.push_back(at);
   }
   return curve;
 }

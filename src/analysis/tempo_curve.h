@@ -3,9 +3,10 @@
 // beat period lines the onsets up with themselves one, two, three and four beats and half a beat
 // later; then the most likely path of periods through the windows, where the tempo may drift or
 // ramp smoothly, small moves cost more the larger they are and a jump to a new section's tempo
-// costs the same whatever its size; last, the beat level along that path: where the metre holds
-// together better at two thirds or three halves of the path's period (a jig's dotted quarter
-// against its two eighths), over a stretch of windows, the beat is there.
+// costs the same whatever its size (a jump is then placed at the frame where the onsets stop
+// repeating at the old period and start at the new); last, the beat level along that path: where
+// the metre holds together better at two thirds or three halves of the path's period (a jig's
+// dotted quarter against its two eighths), over a stretch of windows, the beat is there.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -21,7 +22,8 @@ struct TempoCurve {
   // a long, steady song).
   double clarity = 0;
   // The frames where the tempo jumps rather than drifts (a new section at a new tempo), ascending:
-  // the song's stretches between them each keep a beat level of their own.
+  // the song's stretches between them each keep a beat level of their own. Where the path jumps by
+  // an octave, `periodFrames` goes on at the old level and no jump is recorded.
   std::vector<size_t> jumpFrames;
 };
 

@@ -203,15 +203,18 @@ TEST(BeatTracker, FindsABeatThatOnlyTheWholeSongShows) {
   EXPECT_GE(std::max(scoreBeats(analysis.beats, truth).fMeasure, scoreBeats(analysis.beats, twice).fMeasure), 0.9);
 }
 
-// After an abrupt change of tempo, the beats are the new tempo's from two bars on, whatever the
-// change's size: also where a tempo nearer the old one fits the new music too (90 to 140 in 3/4,
-// where 70 fits; 132 to 88, where two thirds of the old beat's tempo does).
+// After an abrupt change of tempo, the beats are the new tempo's from two bars on, and the old
+// tempo's up to the change, whatever the change's size: also where a tempo nearer the old one fits
+// the new music too (90 to 140 in 3/4, where 70 fits; 132 to 88, where two thirds of the old
+// beat's tempo does), and where the new beat is the old one's eighths or half notes, so that the
+// tempo's periodicities go on as before (76 to 152, 164 to 84).
 TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
   struct Case {
     double from, to;
     int beatsPerBar;
   };
-  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{90, 140, 3}, Case{132, 88, 3}}) {
+  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{90, 140, 3}, Case{132, 88, 3},
+                        Case{76, 152, 4}, Case{164, 84, 4}}) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " in " + std::to_string(c.beatsPerBar));
     const double seconds = 70, change = 35;
     const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
@@ -222,12 +225,17 @@ TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
     const double changedAt = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; });
     const double twoBarsOn = changedAt + 2 * c.beatsPerBar * 60 / c.to - 0.035;
     EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, twoBarsOn).fMeasure, 0.9);
-    // And the old tempo's beats up to the change.
-    std::vector<double> before(truth.begin(), std::find(truth.begin(), truth.end(), changedAt));
-    std::vector<double> detected;
-    for (double b : analysis.beats)
+    // And the old tempo's beats up to the change, also in its last two bars, where the tempo's
+    // windows already hear the new one.
+    const auto changeBeat = std::find(truth.begin(), truth.end(), changedAt);
+    std::vector<double> before(truth.begin(), changeBeat), lastBars(changeBeat - 2 * c.beatsPerBar, changeBeat);
+    std::vector<double> detected, detectedLast;
+    for (double b : analysis.beats) {
       if (b < changedAt - 0.035) detected.push_back(b);
+      if (b >= lastBars.front() - 0.035 && b < changedAt - 0.035) detectedLast.push_back(b);
+    }
     EXPECT_GE(scoreBeats(detected, before).fMeasure, 0.9);
+    EXPECT_GE(scoreBeats(detectedLast, lastBars).fMeasure, 0.9);
   }
 }
 

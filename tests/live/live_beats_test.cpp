@@ -16,6 +16,7 @@
 #include "support/click_track.h"
 #include "support/dance_tune.h"
 #include "support/drone.h"
+#include "support/drum_song.h"
 
 namespace {
 
@@ -146,6 +147,48 @@ TEST(LiveBeats, TracksTheBeatAtItsOwnOctave) {
     }
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.9);
+  }
+}
+
+// The first shown beat that starts four on the beat in a row, or -1: the moment the beat was found.
+double lockTime(const std::vector<double>& shown, const std::vector<double>& truth) {
+  auto hit = [&](double s) {
+    return std::any_of(truth.begin(), truth.end(), [s](double t) { return std::abs(s - t) <= 0.07; });
+  };
+  for (size_t i = 0; i + 3 < shown.size(); ++i)
+    if (hit(shown[i]) && hit(shown[i + 1]) && hit(shown[i + 2]) && hit(shown[i + 3])) return shown[i];
+  return -1;
+}
+
+// A slow ballad, kick and snare on the beats and quiet hi-hats on the eighths: the tempo first
+// hears the eighths, and the octave is judged from the first few beats on, so the first beats
+// shown are the quarters, within four seconds, not twice as many for the first seconds.
+TEST(LiveBeats, ShowsASlowBalladAtItsQuarterWithinFourSeconds) {
+  for (double bpm : {60.0, 66.0, 72.0}) {
+    SCOPED_TRACE(bpm);
+    DrumSong song{rate, bpm, {DrumSongPart{static_cast<int>(bpm / 2)}}};
+    const auto music = renderDrumSong(song);
+    const double seconds = static_cast<double>(music.size()) / rate;
+    std::vector<double> truth;
+    for (double t = 0; t < seconds; t += 60.0 / bpm) truth.push_back(t);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    const double lock = lockTime(shown, truth);
+    EXPECT_GE(lock, 0) << "never on the beat";
+    EXPECT_LE(lock, 4) << "on the beat only late";
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.9);
+  }
+}
+
+// Syncopated music (3 + 2 + 3 eighths, more notes between the beats than on them) whose chords
+// change on the bar's first beat: the onsets alone settle the beat halfway between the beats, the
+// change of sound moves it onto them, and it stays there.
+TEST(LiveBeats, MovesTheBeatOntoTheChangesOfSyncopatedMusic) {
+  for (double bpm : {120.0, 140.0}) {
+    SCOPED_TRACE(bpm);
+    const double seconds = 60;
+    const auto truth = rampBeats(bpm, bpm, seconds);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(syncopatedTune(truth, seconds)), rate));
+    EXPECT_GE(scoreBeats(between(shown, 20, seconds), between(truth, 20, seconds), 0.07, 0).fMeasure, 0.9);
   }
 }
 
