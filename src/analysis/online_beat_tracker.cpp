@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <vector>
 
 #include "analysis/attacks.h"
@@ -54,9 +55,22 @@ constexpr double followShare = 0.12;
 constexpr double rivalShare = 0.2;
 constexpr double switchDrift = 0.1;
 constexpr double switchBound = 40.0;
-// How much better the recent beats must fit the tempo the last window hears than the tempo path's
-// before the tempo is taken at once.
-constexpr double tempoChangeRatio = 1.3;
+// The tempo path reads a window whose middle lies half a window back, so it lags a glide by that
+// much, several per cent: every beat of a slowing waltz came 60 to 90 ms early. Where the path
+// has moved by less than this (log: a glide, not a jump) over the last half window, the comb's
+// periods are centred where that motion has taken the tempo by now.
+constexpr double glideReach = 0.1;
+// The tempo path moves to a new tempo only when the window is full of it. Two other tempi are
+// kept as hypotheses: the one the last window alone hears best, and the one its last two seconds
+// alone hear best (after an abrupt change they hear the new tempo a second or two before the
+// whole window does, and more often wrongly). Each has its own comb; the better of the two is
+// taken once the log of how many times its evidence exceeds the shown tempo's, less a drift,
+// summed frame by frame (never below 0), passes a bound: one 30 % better within a third of a
+// second, one 15 % better within about a second, one less than 10 % better never, so that a new
+// tempo is followed within two bars and a bar that happens to fit another tempo moves nothing.
+constexpr double recentTempoSeconds = 2.0;
+constexpr double tempoSwitchDrift = 0.1;
+constexpr double tempoSwitchBound = 4.0;
 // The beat's octave is judged again, as the whole-song tracker judges it (beat_octave.h), from the
 // onsets at the last few seconds' beats, at every step of the tempo. One bar more or less in the
 // history can tip a judgement either way, so an octave is taken only once three quarters of the
@@ -102,7 +116,8 @@ struct OnlineBeatTracker::State {
         historyFrames(static_cast<size_t>(historySeconds / hopSeconds)),
         tempoWindowFrames(static_cast<size_t>(tempoWindowSeconds / hopSeconds)),
         tempoStepFrames(std::max<size_t>(1, static_cast<size_t>(tempoStepSeconds / hopSeconds))),
-        normalisingFrames(normalisingSeconds / hopSeconds) {
+        normalisingFrames(normalisingSeconds / hopSeconds),
+        glideSteps(static_cast<size_t>(std::lround(0.5 * tempoWindowSeconds / (tempoStepFrames * hopSeconds)))) {
     double weight = 1;
     for (double& w : combWeights) w = weight, weight *= combDecay;
     for (double w : combWeights) combWeightSum += w;
@@ -150,6 +165,9 @@ struct OnlineBeatTracker::State {
   std::vector<double> tempoScore;  // the forward Viterbi score of each period
   size_t tempoState = 0;
   size_t windowState = 0;  // the tempo the last window alone hears best
+  size_t recentState = 0;  // the tempo the last two seconds alone hear best
+  std::deque<double> pathPeriods;  // the tempo path's period at its last steps, the newest last
+  size_t glideSteps;               // how many steps half a tempo window is
   std::array<double, 3> levelScore{};  // the beat level path's score of each of beatLevels
   size_t level = 0;
   double clarity = 0;
@@ -161,6 +179,7 @@ struct OnlineBeatTracker::State {
   bool havePhase = false;
   double lastBeatFrame = 0, periodFrames = 0;  // the phase shown: absolute, fractional
   double rivalLead = 0;  // the summed log evidence of the best other phase over the shown one
+  double tempoLead = 0;  // likewise, of the best other tempo over the shown one
   // The beats are shown halfway between those followed (syncopated music, where the change of
   // sound marks the beat); whether the last judgements asked for the grid halfway, and whether they
   // asked for the grid followed; the period they judged.
@@ -210,6 +229,8 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   if (framesToTempo == 0 && mostlyMusic && strength.size() * hopSeconds >= 2.0) {
     stepTempo();
     framesToTempo = tempoStepFrames;
+    pathPeriods.push_back(grid.periodFrames[tempoState]);
+    if (pathPeriods.size() > glideSteps + 1) pathPeriods.pop_front();
   }
   if (!tempoScore.empty()) followPhase();
   while (!change.empty() && changesSeen - change.size() < firstFrame) change.pop_front();
@@ -233,8 +254,13 @@ void OnlineBeatTracker::State::stepTempo() {
   const double top = *std::max_element(tempoScore.begin(), tempoScore.end());
   for (double& s : tempoScore) s -= top;
   tempoState = static_cast<size_t>(std::max_element(tempoScore.begin(), tempoScore.end()) - tempoScore.begin());
-  windowState = static_cast<size_t>(std::max_element(salience.logSalience.begin(), salience.logSalience.end()) -
-                                    salience.logSalience.begin());
+  auto bestState = [](const std::vector<double>& logSalience) {
+    return static_cast<size_t>(std::max_element(logSalience.begin(), logSalience.end()) - logSalience.begin());
+  };
+  windowState = bestState(salience.logSalience);
+  const size_t recentLength = std::min(length, static_cast<size_t>(recentTempoSeconds / hopSeconds));
+  const std::span<const float> recent(window.end() - static_cast<std::ptrdiff_t>(recentLength), window.end());
+  recentState = bestState(windowSalience(recent, grid).logSalience);
   // The beat level along the tempo path, as the whole-song tracker reads it, window by window;
   // only from a window that holds the slowest level's bar, where every level is heard alike.
   const double slowest = *std::max_element(beatLevels.begin(), beatLevels.end()) * grid.periodFrames[tempoState];
@@ -298,18 +324,32 @@ void OnlineBeatTracker::State::followPhase() {
                              [](const Hypothesis& a, const Hypothesis& b) { return a.evidence < b.evidence; });
   };
   const double levelFactor = octave * beatLevels[level];
-  std::vector<Hypothesis> phases = bank(levelFactor * grid.periodFrames[tempoState]);
-  // The tempo path moves to a new tempo only when the window is full of it. Where the last window
-  // alone hears another tempo and the recent beats fit it clearly better, the tempo changed: it is
-  // taken at once.
-  if (std::abs(std::log(grid.periodFrames[windowState] / grid.periodFrames[tempoState])) > 0.05) {
-    std::vector<Hypothesis> heard = bank(levelFactor * grid.periodFrames[windowState]);
-    if (best(heard).evidence > tempoChangeRatio * best(phases).evidence) {
-      phases.swap(heard);
-      tempoState = windowState;
-      tempoScore[windowState] = 0;  // the best path now
-      havePhase = false;            // a new tempo: its phase is chosen afresh
-    }
+  const double pathPeriod = levelFactor * grid.periodFrames[tempoState];
+  double centre = pathPeriod;
+  if (pathPeriods.size() > glideSteps) {
+    const double moved = std::log(pathPeriods.back() / pathPeriods.front());
+    if (std::abs(moved) < glideReach) centre *= std::exp(moved);
+  }
+  std::vector<Hypothesis> phases = bank(centre);
+  // The other tempi heard: the better of them against the shown one.
+  double lead = 0;
+  size_t leader = tempoState;
+  std::vector<Hypothesis> leading;
+  for (size_t candidate : {windowState, recentState}) {
+    if (candidate == leader || std::abs(std::log(grid.periodFrames[candidate] / grid.periodFrames[tempoState])) <= 0.05)
+      continue;
+    std::vector<Hypothesis> heard = bank(levelFactor * grid.periodFrames[candidate]);
+    const double ratio = best(phases).evidence > 0 ? best(heard).evidence / best(phases).evidence : 0;
+    if (ratio > lead) lead = ratio, leader = candidate, leading.swap(heard);
+  }
+  tempoLead = leader == tempoState ? 0 : std::max(0.0, tempoLead + std::log(lead) - tempoSwitchDrift);
+  if (tempoLead >= tempoSwitchBound) {
+    phases.swap(leading);
+    tempoState = leader;
+    tempoScore[leader] = 0;  // the best path now
+    havePhase = false;       // a new tempo: its phase is chosen afresh
+    tempoLead = 0;
+    pathPeriods.clear();  // a jump, not a glide
   }
   // Until beats are shown, the best phase is taken afresh each frame.
   Hypothesis shown = best(phases);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/beat_track_score.h"
@@ -200,6 +202,50 @@ TEST(LiveBeats, FollowsAChangeOfTempoWithinFourBeats) {
   const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
   const double followedFrom = 20 + 4 * 60.0 / 130;
   EXPECT_GE(scoreBeats(between(shown, followedFrom, 40), between(truth, followedFrom, 40), 0.07, 0).fMeasure, 0.9);
+}
+
+// A tune with a kick drum on every beat changes tempo from one beat to the next: from the third bar
+// of the new tempo on, the beats shown are its beats, and they were the old tempo's before.
+TEST(LiveBeats, FollowsAnAbruptTempoChangeWithinTwoBars) {
+  struct Case {
+    double from, to;
+    int beatsPerBar;
+  };
+  for (const Case& c : {Case{92, 120, 4}, Case{120, 92, 4}, Case{150, 100, 4}, Case{132, 88, 3}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " in " + std::to_string(c.beatsPerBar));
+    const double seconds = 50, change = 25;
+    const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
+    auto music = danceTune(truth, c.beatsPerBar, 2, seconds);
+    const auto beat = kicks(truth, seconds);
+    for (size_t i = 0; i < music.size(); ++i) music[i] += beat[i];
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    const double changedAt = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; });
+    const double bar = c.beatsPerBar * 60 / c.to;
+    const double twoBarsOn = changedAt + 2 * bar - 0.035, fourBarsOn = twoBarsOn + 2 * bar;
+    EXPECT_GE(scoreBeats(between(shown, twoBarsOn, fourBarsOn), between(truth, twoBarsOn, fourBarsOn), 0.07, 0).fMeasure,
+              0.9)
+        << "the third and fourth bars";
+    EXPECT_GE(scoreBeats(between(shown, twoBarsOn, seconds), between(truth, twoBarsOn, seconds), 0.07, 0).fMeasure, 0.97);
+    EXPECT_GE(scoreBeats(between(shown, 5, changedAt - 0.035), between(truth, 5, changedAt - 0.035), 0.07, 0).fMeasure,
+              0.97)
+        << "before the change";
+  }
+}
+
+// Clicks and a kick drum slowing down or speeding up steadily over the whole piece: the beats
+// stay on them, neither early nor late by the time the tempo window lags.
+TEST(LiveBeats, FollowsAGlideOnTheBeat) {
+  for (const auto& [from, to] : {std::pair{140.0, 90.0}, std::pair{128.0, 84.0}, std::pair{90.0, 140.0}}) {
+    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+    const double seconds = 50;
+    const auto truth = rampBeats(from, to, seconds);
+    auto music = clickTrack(truth, seconds);
+    const auto beat = kicks(truth, seconds);
+    for (size_t i = 0; i < music.size(); ++i) music[i] += beat[i];
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.98);
+    EXPECT_LE(std::abs(medianOffsetMs(shown, truth)), 40.0);
+  }
 }
 
 TEST(LiveBeats, GoesCalmInSilenceAndTakesTheBeatUpWithinTwoBeats) {
