@@ -4,6 +4,8 @@
 #include <array>
 #include <complex>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "analysis/real_fft.h"
 
@@ -55,6 +57,68 @@ static_assert(riseWeights.size() == 3, "a frame's rise holds three views");
 // of it (a slow piano ballad), mostly by far more.
 constexpr double leastRiseShare = 0.01;
 
+// Each bin's magnitude. Plain loops over arrays that never overlap, so that the compiler can take
+// two bins at a time (the same values as one at a time).
+void magnitudes(const double* __restrict real, const double* __restrict imag, double* __restrict magnitude,
+                size_t bins) {
+  for (size_t k = 0; k < bins; ++k) magnitude[k] = std::sqrt(real[k] * real[k] + imag[k] * imag[k]);
+}
+
+// Complex-domain deviation: how far each bin is from where its magnitude and steadily turning phase
+// would have taken it (the last value turned once more by the last turn), counted where the bin
+// grows. Soft pitched notes that change no band's level much still turn the phase. Here each bin's
+// distance where it grows, 0 elsewhere, worked out for every bin with no branch so that the
+// compiler can take two bins at a time: the turn is the product one * one * conj(two) / (m1 * m2)
+// term by term as std::complex forms it (its values never overflow: they come from float
+// samples). `turned` holds the prediction's real parts, then its imaginary parts.
+void distancesFromTurn(const double* __restrict nowReal, const double* __restrict nowImag,
+                       const double* __restrict nowMagnitude,
+                       const double* __restrict lastReal, const double* __restrict lastImag,
+                       const double* __restrict lastMagnitude, const double* __restrict beforeReal,
+                       const double* __restrict beforeImag, const double* __restrict beforeMagnitude,
+                       double* __restrict turned, double* __restrict distance, size_t bins) {
+  for (size_t k = 0; k < bins; ++k) {
+    const double r1 = lastReal[k], i1 = lastImag[k], r2 = beforeReal[k], i2 = -beforeImag[k];
+    const double squareReal = r1 * r1 - i1 * i1, squareImag = r1 * i1 + i1 * r1;
+    const double scale = lastMagnitude[k] * beforeMagnitude[k];
+    turned[k] = (squareReal * r2 - squareImag * i2) / scale;
+    turned[bins + k] = (squareReal * i2 + squareImag * r2) / scale;
+  }
+  // Where either magnitude is 0 the phase has no turn, and the last value is the prediction.
+  for (size_t k = 0; k < bins; ++k) {
+    const double turnedReal = turned[k], turnedImag = turned[bins + k], r1 = lastReal[k], i1 = lastImag[k];
+    const bool turns = (lastMagnitude[k] > 0) & (beforeMagnitude[k] > 0);
+    const double predictedReal = turns ? turnedReal : r1, predictedImag = turns ? turnedImag : i1;
+    const double dr = nowReal[k] - predictedReal, di = nowImag[k] - predictedImag;
+    distance[k] = std::sqrt(dr * dr + di * di);
+  }
+  // Only where the bin grows (0 elsewhere, which the sum passes over unchanged).
+  for (size_t k = 0; k < bins; ++k) {
+    const double d = distance[k];
+    distance[k] = nowMagnitude[k] >= lastMagnitude[k] ? d : 0.0;
+  }
+}
+
+std::vector<double> hannWindow(size_t length) {
+  std::vector<double> window(length);
+  for (size_t i = 0; i < length; ++i) window[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / length);
+  return window;
+}
+
+// A damaged decoder's NaN or infinity would poison every later frame: it counts as silence. Told
+// by the exponent's bits, with no branch, so that the compiler can take several samples at a time.
+void copyFinite(const float* __restrict samples, double* __restrict frame, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &samples[i], sizeof bits);
+    const std::uint32_t keep = (bits & 0x7f800000u) == 0x7f800000u ? 0u : ~0u;
+    bits &= keep;
+    float finite;
+    std::memcpy(&finite, &bits, sizeof finite);
+    frame[i] = finite;
+  }
+}
+
 }  // namespace
 
 const std::array<double, 3> OnsetEnvelope::viewWeights = riseWeights;
@@ -79,9 +143,9 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
     : sampleRate_(sampleRate),
       hop_(hopFor(sampleRate)),
       frameLength_(2 * hop_),
-      window_(frameLength_),
       frame_(frameLength_),
-      windowed_(frameLength_),
+      turned_(2 * (frameLength_ / 2 + 1)),
+      distance_(frameLength_ / 2 + 1),
       bandStart_(bandEdges(sampleRate, frameLength_)),
       bands_(compressions.size() * (bandStart_.size() - 1)),
       previousBands_(compressions.size() * (bandStart_.size() - 1), 0.0f),
@@ -91,9 +155,7 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate)
       recentBands_(2 * spanFrames_ * (bandStart_.size() - 1), 0.0f),
       sumBefore_(bandStart_.size() - 1, 0.0),
       sumAfter_(bandStart_.size() - 1, 0.0),
-      fft_(std::make_unique<RealFft>(frameLength_)) {
-  for (size_t i = 0; i < frameLength_; ++i)
-    window_[i] = 0.5 - 0.5 * std::cos(2 * pi * (i + 0.5) / frameLength_);
+      fft_(std::make_unique<RealFft>(frameLength_, hannWindow(frameLength_))) {
   for (Spectrum& spectrum : spectra_)
     spectrum.real = spectrum.imag = spectrum.magnitude = std::vector<double>(frameLength_ / 2 + 1, 0.0);
 }
@@ -104,9 +166,7 @@ void OnsetEnvelope::push(std::span<const float> samples) {
   samplesPushed_ += samples.size();
   while (!samples.empty()) {
     const size_t take = std::min(samples.size(), frameLength_ - filled_);
-    // A damaged decoder's NaN or infinity would poison every later frame: it counts as silence.
-    std::transform(samples.begin(), samples.begin() + take, frame_.begin() + filled_,
-                   [](float s) { return std::isfinite(s) ? s : 0.0f; });
+    copyFinite(samples.data(), frame_.data() + filled_, take);
     filled_ += take;
     samples = samples.subspan(take);
     if (filled_ == frameLength_) {
@@ -118,36 +178,30 @@ void OnsetEnvelope::push(std::span<const float> samples) {
 }
 
 void OnsetEnvelope::analyseFrame() {
-  for (size_t i = 0; i < frameLength_; ++i) windowed_[i] = frame_[i] * window_[i];
   newest_ = (newest_ + 1) % spectra_.size();
   const Spectrum& last = spectra_[(newest_ + 2) % 3];
   const Spectrum& beforeLast = spectra_[(newest_ + 1) % 3];
   Spectrum& current = spectra_[newest_];
-  fft_->forward(windowed_.data(), current.real.data(), current.imag.data());
+  fft_->forward(frame_.data(), current.real.data(), current.imag.data());  // through the window
   const size_t bins = frameLength_ / 2 + 1;
-  for (size_t k = 0; k < bins; ++k) current.magnitude[k] = std::sqrt(current.real[k] * current.real[k] + current.imag[k] * current.imag[k]);
-  // Complex-domain deviation: how far each bin is from where its magnitude and steadily turning
-  // phase would have taken it (the last value turned once more by the last turn), counted where
-  // the bin grows. Soft pitched notes that change no band's level much still turn the phase.
+  magnitudes(current.real.data(), current.imag.data(), current.magnitude.data(), bins);
+  distancesFromTurn(current.real.data(), current.imag.data(), current.magnitude.data(), last.real.data(), last.imag.data(),
+                    last.magnitude.data(), beforeLast.real.data(), beforeLast.imag.data(),
+                    beforeLast.magnitude.data(), turned_.data(), distance_.data(), bins);
+  // The deviation is summed in the order of the bins, beside each band's sum of magnitudes: two
+  // chains of additions that do not wait on each other.
   double deviation = 0;
-  for (size_t k = 1; k + 1 < bins; ++k) {
-    const std::complex<double> one(last.real[k], last.imag[k]), two(beforeLast.real[k], beforeLast.imag[k]);
-    const double m1 = last.magnitude[k], m2 = beforeLast.magnitude[k];
-    if (current.magnitude[k] < m1) continue;
-    const std::complex<double> predicted = m1 > 0 && m2 > 0 ? one * one * std::conj(two) / (m1 * m2) : one;
-    const double dr = current.real[k] - predicted.real(), di = current.imag[k] - predicted.imag();
-    deviation += std::sqrt(dr * dr + di * di);
-  }
-  rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   const size_t n = bandStart_.size() - 1;
   for (size_t b = 0; b < n; ++b) {
     double sum = 0;
-    for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += current.magnitude[k];
+    for (size_t k = bandStart_[b]; k < bandStart_[b + 1]; ++k) sum += current.magnitude[k], deviation += distance_[k];
     // A full-scale sine through the Hann window peaks at a quarter of the frame length.
     const double level = sum / (bandStart_[b + 1] - bandStart_[b]) * 4.0 / frameLength_;
     for (size_t c = 0; c < compressions.size(); ++c)
       bands_[c * n + b] = static_cast<float>(std::log1p(compressions[c] * level));
   }
+  for (size_t k = bandStart_[n]; k + 1 < bins; ++k) deviation += distance_[k];  // above the bands
+  rises_.back().push_back(static_cast<float>(deviation * 4.0 / frameLength_));
   for (size_t c = 0; c < compressions.size(); ++c) {
     const float* now = &bands_[c * n];
     const float* before = &previousBands_[c * n];

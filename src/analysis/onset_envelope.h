@@ -5,8 +5,8 @@
 // the spectrum's bins stray from where their magnitude and phase were heading.
 //
 // Streamed: samples go in blocks of any size; the state is one frame of samples and two frames
-// of spectrum. The FFT is our own (`RealFft`: plain scalar code, so every machine computes the
-// same values).
+// of spectrum. The FFT is our own (`RealFft`: plain double arithmetic in a fixed order, so every
+// machine computes the same values).
 #include <array>
 #include <complex>
 #include <cstddef>
@@ -65,10 +65,9 @@ class OnsetEnvelope {
   double sampleRate_;
   size_t hop_;
   size_t frameLength_;
-  std::vector<double> window_;
   std::vector<double> frame_;      // the samples of the frame being filled
   size_t filled_ = 0;
-  std::vector<double> windowed_;
+  std::vector<double> turned_, distance_;  // each bin's predicted value and its distance from it
   std::vector<size_t> bandStart_;  // bins [bandStart_[b], bandStart_[b + 1]) make band b
   std::vector<float> bands_, previousBands_;  // each compression's bands, one after the other
   std::vector<std::vector<float>> rises_;     // each compression's summed rises, a value a frame

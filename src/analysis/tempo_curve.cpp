@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -54,20 +55,29 @@ std::vector<double> autocorrelation(std::span<const float> window, size_t maxLag
   std::vector<double> acf(maxLag + 1, 0.0);
   const size_t n = centred.size();
   const double* c = centred.data();
-  // Four lags at a time, each summed in the same order as alone: four running sums wait on each
-  // other's additions less than one does.
+  // Eight lags at a time, each summed in the same order as alone: pair m of the running sums holds
+  // lags lag + 7 - 2 m and lag + 6 - 2 m, so that one frame's eight products read eight neighbouring
+  // values in order, two to a vector, and four chains of additions wait on each other less than
+  // one does. The products and sums are each lag's own, lane by lane, on any machine.
+  using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+  constexpr size_t lanes = 8;
   size_t lag = 0;
-  for (; lag + 3 <= maxLag && lag + 3 < n; lag += 4) {
-    std::array<double, 4> sum{};
-    for (size_t k = 0; k < 3; ++k)
-      for (size_t i = lag + k; i < lag + 3; ++i) sum[k] += c[i] * c[i - lag - k];
-    for (size_t i = lag + 3; i < n; ++i) {
-      sum[0] += c[i] * c[i - lag];
-      sum[1] += c[i] * c[i - lag - 1];
-      sum[2] += c[i] * c[i - lag - 2];
-      sum[3] += c[i] * c[i - lag - 3];
+  for (; lag + lanes - 1 <= maxLag && lag + lanes - 1 < n; lag += lanes) {
+    const size_t top = lag + lanes - 1;  // the longest lag of the eight, that of lane 0
+    std::array<double, lanes> start{};   // the products before every lag has one
+    for (size_t i = lag; i < top; ++i)
+      for (size_t m = top - i; m < lanes; ++m) start[m] += c[i] * c[i - (top - m)];
+    std::array<Pair, lanes / 2> sum;
+    for (size_t p = 0; p < sum.size(); ++p) sum[p] = Pair{start[2 * p], start[2 * p + 1]};
+    for (size_t i = top; i < n; ++i) {
+      const Pair now = {c[i], c[i]};
+      for (size_t p = 0; p < sum.size(); ++p) {
+        Pair before;
+        std::memcpy(&before, c + (i - top) + 2 * p, sizeof before);
+        sum[p] += now * before;
+      }
     }
-    for (size_t k = 0; k < 4; ++k) acf[lag + k] = sum[k] / (n - lag - k);
+    for (size_t m = 0; m < lanes; ++m) acf[top - m] = sum[m / 2][m % 2] / (n - (top - m));
   }
   for (; lag <= maxLag && lag < n; ++lag) {
     double sum = 0;

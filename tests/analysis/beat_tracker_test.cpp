@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -239,6 +240,19 @@ TEST(BeatTracker, GivesTheSameBeatsHoweverTheSamplesAreSplit) {
     EXPECT_EQ(split.beats, whole.beats);  // exactly, not nearly
     EXPECT_EQ(split.onsetStrength, whole.onsetStrength);
   }
+}
+
+// A damaged decoder's NaN or infinity counts as a silent sample rather than poisoning every frame
+// after it.
+TEST(BeatTracker, HearsNaNAndInfinityAsSilence) {
+  const auto samples = clickTrack(rampBeats(120, 120, 20), 20);
+  auto damaged = samples, silenced = samples;
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+  for (size_t i = 1000, k = 0; i < samples.size(); i += 7919, ++k) damaged[i] = bad[k % 3], silenced[i] = 0;
+  const auto heard = trackBeats(damaged, rate);
+  EXPECT_EQ(heard.onsetStrength, trackBeats(silenced, rate).onsetStrength);  // exactly, not nearly
+  EXPECT_GE(scoreBeats(heard.beats, rampBeats(120, 120, 20)).fMeasure, 0.95);
 }
 
 TEST(BeatTracker, GivesASteadyGridWhereThereIsNoBeat) {
