@@ -15,14 +15,6 @@ namespace {
 // chords over a kick on every beat from doubling the tempo.
 constexpr double allWeight = 2.0, lowWeight = 2.0, neutral = 0.5;
 
-// The onset a beat carries: the largest within a frame of it, as the beats are placed to a frame.
-double onsetAt(std::span<const float> onset, long frame) {
-  double best = 0;
-  for (long k = std::max(0L, frame - 1); k <= frame + 1 && k < static_cast<long>(onset.size()); ++k)
-    best = std::max(best, static_cast<double>(onset[k]));
-  return best;
-}
-
 // The smaller of two strengths over the larger: 1 when they are equal, 0 when one is nothing.
 double balance(double a, double b) {
   const double larger = std::max(a, b);
@@ -120,6 +112,13 @@ bool pulseOfASlowerBeat(std::span<const float> onset, const std::vector<int>& be
 }
 
 }  // namespace
+
+double onsetAt(std::span<const float> onset, long frame) {
+  double best = 0;
+  for (long k = std::max(0L, frame - 1); k <= frame + 1 && k < static_cast<long>(onset.size()); ++k)
+    best = std::max(best, static_cast<double>(onset[k]));
+  return best;
+}
 
 double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
                     double hopSeconds, size_t leastBeats) {

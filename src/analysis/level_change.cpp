@@ -15,14 +15,6 @@ constexpr size_t runBeats = 32, runStep = 4;
 // that changes its level keeps the path's tempo.
 constexpr double sameTempo = 0.06;
 
-// The largest onset within a frame of a frame.
-double onsetAt(std::span<const float> onset, long frame) {
-  double best = 0;
-  for (long k = std::max(0L, frame - 1); k <= frame + 1 && k < static_cast<long>(onset.size()); ++k)
-    best = std::max(best, static_cast<double>(onset[k]));
-  return best;
-}
-
 // The runs place a change only roughly (a run's octave may turn while most of it is still the
 // old section's), and the new section should start on its first beat. Where one side is heard at
 // twice the other's tempo, the beats are the slower side's there, and the onsets halfway between
