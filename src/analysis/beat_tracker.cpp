@@ -68,13 +68,15 @@ BeatAnalysis BeatTracker::finish() {
     std::vector<size_t> bounds{0};
     bounds.insert(bounds.end(), curve.jumpFrames.begin(), curve.jumpFrames.end());
     bounds.push_back(curve.periodFrames.size());
+    const auto beatsIn = [&](size_t k) {
+      const auto first = std::lower_bound(frames.begin(), frames.end(), static_cast<int>(bounds[k]));
+      return std::vector<int>(first, std::lower_bound(first, frames.end(), static_cast<int>(bounds[k + 1])));
+    };
     std::vector<double> lastFactor(bounds.size() - 1, 1.0);
     for (int step = 0; step < 2; ++step) {
       bool moved = false;
       for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        const auto first = std::lower_bound(frames.begin(), frames.end(), static_cast<int>(bounds[k]));
-        const auto last = std::lower_bound(first, frames.end(), static_cast<int>(bounds[k + 1]));
-        const double factor = octaveFactor(result.onsetStrength, low, std::vector<int>(first, last), result.onsetHop);
+        const double factor = octaveFactor(result.onsetStrength, low, beatsIn(k), result.onsetHop);
         if (factor == 1 || factor * lastFactor[k] == 1) continue;
         lastFactor[k] = factor;
         for (size_t t = bounds[k]; t < bounds[k + 1]; ++t) curve.periodFrames[t] *= factor;
@@ -87,9 +89,7 @@ BeatAnalysis BeatTracker::finish() {
     // octave its own bars ask for.
     bool split = false;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-      const auto first = std::lower_bound(frames.begin(), frames.end(), static_cast<int>(bounds[k]));
-      const auto last = std::lower_bound(first, frames.end(), static_cast<int>(bounds[k + 1]));
-      const std::vector<int> beats(first, last);
+      const std::vector<int> beats = beatsIn(k);
       const auto change = levelChange(result.onsetStrength, low, beats, result.onsetHop);
       if (!change) continue;
       const auto at = static_cast<size_t>(beats[change->beat]);
