@@ -308,6 +308,7 @@ void OnlineBeatTracker::State::followPhase() {
   }
   std::vector<Hypothesis> phases = bank(centre);
   // The other tempi heard: the better of them against the shown one.
+  const double shownEvidence = best(phases).evidence;
   double lead = 0;
   size_t leader = tempoState;
   std::vector<Hypothesis> leading;
@@ -315,7 +316,7 @@ void OnlineBeatTracker::State::followPhase() {
     if (candidate == leader || std::abs(std::log(grid.periodFrames[candidate] / grid.periodFrames[tempoState])) <= 0.05)
       continue;
     std::vector<Hypothesis> heard = bank(levelFactor * grid.periodFrames[candidate]);
-    const double ratio = best(phases).evidence > 0 ? best(heard).evidence / best(phases).evidence : 0;
+    const double ratio = shownEvidence > 0 ? best(heard).evidence / shownEvidence : 0;
     if (ratio > lead) lead = ratio, leader = candidate, leading.swap(heard);
   }
   tempoLead = leader == tempoState ? 0 : std::max(0.0, tempoLead + std::log(lead) - tempoSwitchDrift);

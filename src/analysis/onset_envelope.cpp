@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <complex>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -8,7 +8,6 @@
 // of spectrum. The FFT is our own (`RealFft`: plain double arithmetic in a fixed order, so every
 // machine computes the same values).
 #include <array>
-#include <complex>
 #include <cstddef>
 #include <memory>
 #include <span>
