@@ -59,6 +59,9 @@ constexpr double switchBound = 40.0;
 // has moved by less than this (log: a glide, not a jump) over the last half window, the comb's
 // periods are centred where that motion has taken the tempo by now.
 constexpr double glideReach = 0.1;
+// The path follows a glide a state of its grid (1.5 %) or two at a time; a step further than this
+// (log) is a jump, and the motion before it tells nothing of a glide.
+constexpr double glideStepLimit = 0.035;
 // The tempo path moves to a new tempo only when the window is full of it. Two other tempi are
 // kept as hypotheses: the one the last window alone hears best, and the one its last two seconds
 // alone hear best (after an abrupt change they hear the new tempo a second or two before the
@@ -67,7 +70,11 @@ constexpr double glideReach = 0.1;
 // summed frame by frame (never below 0), passes a bound: one 30 % better within a third of a
 // second, one 15 % better within about a second, one less than 10 % better never, so that a new
 // tempo is followed within two bars and a bar that happens to fit another tempo moves nothing.
+// A tempo one state of the grid from the shown one is the same tempo; one two states away is
+// already a hypothesis of its own: the shown comb reaches it only with its stray's cost, so a
+// rubato or an accelerando over a bar or two is followed by switching to its neighbours.
 constexpr double recentTempoSeconds = 2.0;
+constexpr double sameTempo = 0.02;  // log
 constexpr double tempoSwitchDrift = 0.1;
 constexpr double tempoSwitchBound = 4.0;
 // The beat's octave is judged again, as the whole-song tracker judges it (beat_octave.h), from the
@@ -207,7 +214,9 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   if (framesToTempo == 0 && mostlyMusic && strength.size() * hopSeconds >= 2.0) {
     stepTempo();
     framesToTempo = tempoStepFrames;
-    pathPeriods.push_back(grid.periodFrames[tempoState]);
+    const double path = grid.periodFrames[tempoState];
+    if (!pathPeriods.empty() && std::abs(std::log(path / pathPeriods.back())) > glideStepLimit) pathPeriods.clear();
+    pathPeriods.push_back(path);
     if (pathPeriods.size() > glideSteps + 1) pathPeriods.pop_front();
   }
   if (!tempoScore.empty()) followPhase();
@@ -313,7 +322,7 @@ void OnlineBeatTracker::State::followPhase() {
   size_t leader = tempoState;
   std::vector<Hypothesis> leading;
   for (size_t candidate : {windowState, recentState}) {
-    if (candidate == leader || std::abs(std::log(grid.periodFrames[candidate] / grid.periodFrames[tempoState])) <= 0.05)
+    if (candidate == leader || std::abs(std::log(grid.periodFrames[candidate] / grid.periodFrames[tempoState])) <= sameTempo)
       continue;
     std::vector<Hypothesis> heard = bank(levelFactor * grid.periodFrames[candidate]);
     const double ratio = shownEvidence > 0 ? best(heard).evidence / shownEvidence : 0;
