@@ -4,7 +4,10 @@ lacks. Jigs, slip jigs and slides (6/8, 9/8, 12/8, the beat a dotted quarter), w
 ballads, fast rock, shuffles, pieces without drums, drums alone, abrupt and gradual tempo changes,
 changes of metre, breaks, half-time bridges and rubato; slow pieces whose accompaniment runs in
 even eighths or sixteenths (arpeggios, repeated chords, strumming), fast pieces in half time or
-without eighths, polkas, hymns; every note's time humanised a little.
+without eighths, polkas, hymns; and band music as pop, rock, funk, dance bands, folk players and
+game tunes play it (BANDS: backbeats, sixteenth hats, two-beat, punk, drum and bass, swing, a
+piano's left hand, a music box, a string quartet, a reel, a 6/8 march, a 12/8 blues, band ballads,
+arrangements that change halfway); every note's time humanised a little.
 
     make_scores.py OUT_DIR
 
@@ -40,11 +43,14 @@ class Piece:
 
     def __init__(self, name, style, bpm, beats_per_bar, split, seconds=70, drums="full",
                  changes=(), humanise_ms=12, rubato=0.0, swing=False, chord_beats=None, sections=(),
-                 bars=None):
+                 bars=None, programs=None, options=None):
         self.name, self.style, self.bpm = name, style, bpm
         self.beats_per_bar, self.split = beats_per_bar, split
         self.drums, self.changes, self.humanise_ms = drums, changes, humanise_ms
         self.rubato, self.swing = rubato, swing
+        # A band style's instruments (channel: program, or a list to choose from) and its choices
+        # (say, its hi-hat's notes a beat, or which of its grooves it plays).
+        self.programs, self.options = programs or {}, options or {}
         # Beats per chord (None: a chord a bar).
         self.chord_beats = chord_beats or beats_per_bar
         # A piece whose metre changes keeps one beat of a quarter note and splits it in two or
@@ -85,6 +91,30 @@ class Piece:
                 bpm = bpm + (to_bpm - bpm) * (beat - start) / length
         return bpm
 
+
+# The band styles' instruments, channel by channel (0 the melody, 1 the chords, 2 the bass, 3 a
+# fourth voice): General MIDI programs, or lists to choose from.
+BAND_PROGRAMS = {
+    "pop": {0: [73, 80, 54, 65, 11, 81], 1: [0, 4, 5, 24, 27], 2: [33, 34, 38]},
+    "funk": {0: [61, 65, 56, 81], 1: [7, 28, 4], 2: [36, 37, 38]},
+    "twobeat": {0: [40, 105, 22, 71], 1: [25, 21, 0], 2: [32, 33, 58]},
+    "punk": {0: [30, 29, 81], 1: [30], 2: [33, 34]},
+    "dnb": {0: [81, 80, 11, 54], 1: [89, 90, 91], 2: [38, 39]},
+    "swing": {0: [65, 66, 56, 26], 1: [0, 4, 26], 2: [32]},
+    "shuffle_ride": {0: [65, 27, 16, 56], 1: [0, 16, 17], 2: [32, 33]},
+    "piano_lh": {0: 0, 1: 0, 2: 0},
+    "music_box": {0: 10, 1: 10, 2: 10},
+    # The cello plucked: bowed notes swell for 80 to 180 ms in these sounds, so the beat they are
+    # written on would come long before it is heard.
+    "quartet": {0: 40, 1: 40, 2: 45, 3: 41},
+    "reel": {0: 40, 1: [24, 25], 2: [32, 24]},
+    "march": {0: [56, 60, 72], 1: [61, 57], 2: 58},
+    "blues": {0: [27, 29, 65, 26], 1: [0, 16, 17], 2: [32, 33]},
+    "pop_ballad": {0: [73, 54, 65, 71], 1: [0, 4, 5], 2: [33, 32]},
+}
+ROCK = {0: [29, 30, 81], 1: [29, 30], 2: [33, 34]}
+POLKA = {0: [21, 71, 56], 1: [21], 2: [58]}
+CHASE = {0: [80], 1: [81, 80], 2: [38, 39], 3: [80]}
 
 # The pieces. Names tell the style and the beat's tempo (dotted quarters in compound metre).
 PIECES = [
@@ -225,6 +255,75 @@ PIECES = [
           sections=[(16, {"half_time": True}), (32, {"half_time": False})]),
     Piece("halftime_shuffle_116", "shuffle", 116, 4, 2, swing=True, bars=40,
           sections=[(12, {"half_time": True}), (24, {"half_time": False})]),
+    # Band music of the kinds real pop, rock, dance, folk and game music plays and the pieces above
+    # mostly do not (the styles in BANDS). The beat is the written one at the level a listener
+    # taps: the quarter in 4/4 and 2/4, the dotted quarter in 6/8 and 12/8. Backbeat pop and rock
+    # with even eighths on the hi-hat and in the bass (the level a tracker doubles):
+    Piece("pop_92", "pop", 92, 4, 2, options={"comp": "held"}),
+    Piece("rock_96", "pop", 96, 4, 2, options={"comp": "guitar8"}, programs=ROCK),
+    Piece("pop_100_piano", "pop", 100, 4, 2, options={"comp": "piano8"}),
+    Piece("rock_108", "pop", 108, 4, 2, options={"comp": "guitar8", "octave_bass": True}, programs=ROCK),
+    Piece("pop_114", "pop", 114, 4, 2, chord_beats=2, options={"comp": "held"}),
+    Piece("rock_118", "pop", 118, 4, 2, options={"comp": "guitar8"}, programs=ROCK, humanise_ms=10),
+    # Funk: sixteenth hats, a syncopated kick and bass, played tight.
+    Piece("funk_88", "funk", 88, 4, 2, options={"groove": 0}, humanise_ms=8),
+    Piece("funk_90", "funk", 90, 4, 2, options={"groove": 2}, humanise_ms=8),
+    Piece("funk_92", "funk", 92, 4, 2, options={"groove": 1}, humanise_ms=8),
+    Piece("funk_96", "funk", 96, 4, 2, options={"groove": 2}, humanise_ms=8),
+    Piece("funk_104", "funk", 104, 4, 2, options={"groove": 1}, humanise_ms=8),
+    # Fast two-beat (bass on one and three, snare and chords on two and four): a polka band in
+    # 2/4, country bands, a game's chase tune with a square-wave arpeggio (played by a machine,
+    # so hardly humanised), and a dance speeding up across the whole piece.
+    Piece("polka_172", "twobeat", 172, 2, 2, programs=POLKA),
+    Piece("twobeat_184", "twobeat", 184, 4, 2),
+    Piece("chase_196", "twobeat", 196, 4, 2, options={"arp": True}, programs=CHASE, humanise_ms=3),
+    Piece("twobeat_208", "twobeat", 208, 4, 2),
+    Piece("accel_twobeat_104_168", "twobeat", 104, 4, 2, bars=40, changes=[(0, 168, 40)]),
+    # Fast punk, power chords in eighths.
+    Piece("punk_176", "punk", 176, 4, 2, humanise_ms=8),
+    Piece("punk_184", "punk", 184, 4, 2, humanise_ms=8),
+    Piece("punk_190", "punk", 190, 4, 2, humanise_ms=8),
+    Piece("punk_200", "punk", 200, 4, 2, humanise_ms=8),
+    # Drum and bass, counted as it is written at 170 to 174 (where the snare falls on three
+    # alone, the half-time feel, a listener may well tap half that; the convention is the
+    # written tempo).
+    Piece("dnb_170", "dnb", 170, 4, 2, humanise_ms=4),
+    Piece("dnb_halftime_170", "dnb", 170, 4, 2, options={"half": True}, humanise_ms=4),
+    Piece("dnb_halftime_174", "dnb", 174, 4, 2, options={"half": True}, humanise_ms=4),
+    # Shuffles and swing with the ride in triplets, the beat the quarter.
+    Piece("shuffle_104_ride", "shuffle_ride", 104, 4, 2, humanise_ms=14),
+    Piece("swing_116", "swing", 116, 4, 2, humanise_ms=14),
+    Piece("swing_120", "swing", 120, 4, 2, humanise_ms=14),
+    Piece("shuffle_126_blues", "shuffle_ride", 126, 4, 2, humanise_ms=12),
+    # Without drums: a piano with its left hand in eighths, a music box (mechanical, so hardly
+    # humanised), a string quartet, a fiddle's reel (a reel is counted in half notes, two to its
+    # bar of 2/2, four notes to each: written here as quarters with the tune in sixteenths).
+    Piece("piano_lh8_100", "piano_lh", 100, 4, 2, drums="none", humanise_ms=14),
+    Piece("piano_lh8_104", "piano_lh", 104, 4, 2, drums="none", humanise_ms=14),
+    Piece("musicbox_104", "music_box", 104, 4, 2, drums="none", humanise_ms=3),
+    Piece("musicbox_112", "music_box", 112, 4, 2, drums="none", humanise_ms=3),
+    Piece("quartet_96", "quartet", 96, 4, 2, drums="none", humanise_ms=16),
+    Piece("quartet_112", "quartet", 112, 4, 2, drums="none", humanise_ms=16),
+    Piece("reel_fiddle_112", "reel", 112, 4, 2, drums="none", humanise_ms=10),
+    Piece("reel_fiddle_116", "reel", 116, 4, 2, drums="none", humanise_ms=10),
+    # A 6/8 march and a slow 12/8 blues, the beat a dotted quarter.
+    Piece("march68_112", "march", 112, 2, 3, humanise_ms=10),
+    Piece("march68_116", "march", 116, 2, 3, humanise_ms=10),
+    Piece("blues12_8_56", "blues", 56, 4, 3, humanise_ms=16),
+    Piece("blues12_8_60", "blues", 60, 4, 3, humanise_ms=16),
+    # Pop ballads with the band, ending in a ritardando over four bars.
+    Piece("ritballad_band_66", "pop_ballad", 66, 4, 2, bars=18, changes=[(14, 42, 4)], humanise_ms=16),
+    Piece("ritballad_band_72", "pop_ballad", 72, 4, 2, bars=20, changes=[(16, 46, 4)], humanise_ms=16),
+    # The arrangement changing halfway: the drums drop out, two bars' break, the hi-hat from
+    # eighths to sixteenths, two bars of drums alone.
+    Piece("pop_106_drumsout", "pop", 106, 4, 2, bars=32, options={"comp": "piano8"},
+          sections=[(16, {"drums": "none"})]),
+    Piece("rock_100_break2", "pop", 100, 4, 2, bars=30, options={"comp": "guitar8"}, programs=ROCK,
+          sections=[(14, {"break": True}), (15, {"break": True})]),
+    Piece("pop_110_hats16", "pop", 110, 4, 2, bars=32, options={"comp": "held"},
+          sections=[(16, {"hats": 16})]),
+    Piece("funk_98_drumbreak", "funk", 98, 4, 2, bars=28, options={"groove": 0}, humanise_ms=8,
+          sections=[(14, {"only_drums": True}), (16, {"only_drums": False})]),
 ]
 
 MELODY = [0, 73, 40, 22, 24, 71, 11, 105, 56, 65]
@@ -267,6 +366,8 @@ class Score:
             programs[1] = rng.choice([0, 4, 48, 24])
         elif piece.style == "strum":
             programs[1] = rng.choice([24, 25])
+        for channel, program in sorted((piece.programs or BAND_PROGRAMS.get(piece.style, {})).items()):
+            programs[channel] = rng.choice(program) if isinstance(program, list) else program
         events = []
         for channel, program in programs.items():
             events.append((0, 0, mido.Message("program_change", channel=channel, program=program)))
@@ -295,6 +396,344 @@ class Score:
 def chord_notes(key, root, minor):
     third = 3 if minor else 4
     return [key + root, key + root + third, key + root + 7]
+
+
+# Band styles: what pop, rock, funk, dance bands, folk players and game tunes play on each beat,
+# the drums included. Each takes one beat and returns the melody's slots in it (ticks).
+CRASH, PEDAL_HAT = 49, 44
+
+
+class BandBeat:
+    """One beat of a band style: where it is, the bar's looks and the harmony sounding."""
+
+    def __init__(self, **fields):
+        self.__dict__.update(fields)
+        self.options = self.piece.options
+        self.sixteenth = self.beat // 4
+        self.drums_on = self.looks["drums"] != "none"
+        self.only_drums = self.looks.get("only_drums", False)
+        self.bass = self.key - 24 + self.root
+
+    def note(self, tick, channel, note, velocity, length):
+        if self.only_drums and channel != DRUMS:
+            return
+        self.score.note(tick, channel, note, velocity, length)
+
+    def at16(self, positions):
+        """The ticks in this beat of a bar's sixteenths (0 to 4 * beats - 1) from a groove."""
+        return [self.at + (p % 4) * self.sixteenth for p in positions if p // 4 == self.b]
+
+    def swung(self):
+        """The beat and its swung eighth, two thirds on."""
+        return [self.at, self.at + self.beat * 2 // 3]
+
+    def slots(self, slots):
+        return [] if self.only_drums else slots
+
+
+def backbeat(x, hats=None, kick_and=True, ride=False):
+    """Kick on one and three, snare on two and four, the hi-hat in eighths or sixteenths; a crash
+    at each eight-bar phrase and an open hat closing every fourth bar."""
+    if not x.drums_on:
+        return
+    hats = hats or x.looks.get("hats", x.options.get("hats", 8))
+    if x.b % 2 == 0:
+        x.note(x.at, DRUMS, KICK, 104 if x.b == 0 else 96, x.sub)
+        if kick_and and x.b == 2 and x.rng.random() < 0.5:
+            x.note(x.at + x.sub, DRUMS, KICK, 84, x.sub)
+    else:
+        x.note(x.at, DRUMS, SNARE, 106, x.sub)
+    if x.b == 0 and x.bar % 8 == 0:
+        x.note(x.at, DRUMS, CRASH, 92, 4 * x.beat)
+    per_beat = hats // 4
+    for i in range(per_beat):
+        tick = x.at + i * x.beat // per_beat
+        last = x.b == x.per_bar - 1 and i == per_beat - 1
+        if last and x.bar % 4 == 3 and not ride:
+            x.note(tick, DRUMS, OPEN_HAT, 70, x.beat // per_beat)
+            continue
+        on_eighth = i * 2 % per_beat == 0
+        velocity = 80 if i == 0 else 60 if on_eighth else 42
+        x.note(tick, DRUMS, RIDE if ride else HAT, velocity + x.rng.randint(-4, 4), x.beat // per_beat)
+
+
+def pop(x):
+    """Backbeat pop and rock: the bass in even eighths, the chords as the options say (held, a
+    piano's or a guitar's eighths), the hi-hat in eighths (or sixteenths from a section on)."""
+    comp = x.options.get("comp", "held")
+    for i in range(2):
+        x.note(x.at + i * x.sub, 2, x.bass + (12 if x.options.get("octave_bass") and i == 1 else 0),
+               98 if i == 0 else 82, x.sub)
+    if comp == "held" and x.b % 2 == 0:
+        for n in x.chord:
+            x.note(x.at, 1, n, 70, 2 * x.beat)
+    elif comp in ("piano8", "guitar8"):
+        notes = x.chord if comp == "piano8" else [x.key - 12 + x.root, x.key - 5 + x.root, x.key + x.root]
+        for i in range(2):
+            for n in notes:
+                x.note(x.at + i * x.sub, 1, n, (74 if i == 0 else 60) + x.rng.randint(-3, 3), x.sub)
+    backbeat(x)
+    if x.rng.random() < 0.55:
+        return x.slots([x.at])
+    return x.slots([x.at, x.at + x.sub])
+
+
+# Funk grooves over a 4/4 bar in sixteenths: the kick, the bass (sixteenth, semitones above the
+# root) and the chord stabs; the snare on two and four.
+GROOVES = [
+    {"kick": [0, 3, 6, 10], "bass": [(0, 0), (3, 0), (6, 12), (8, 7), (10, 0), (11, 3), (14, 12)],
+     "stabs": [2, 6, 10, 13]},
+    {"kick": [0, 7, 10], "bass": [(0, 0), (2, 12), (7, 0), (10, 7), (11, 10), (13, 12), (15, 0)],
+     "stabs": [1, 6, 9, 14]},
+    {"kick": [0, 2, 9, 11], "bass": [(0, 0), (2, 0), (5, 12), (9, 7), (11, 0), (14, 10)],
+     "stabs": [3, 6, 11, 14]},
+]
+
+
+def funk(x):
+    """Sixteenth-note hi-hat (accents on the eighths), a syncopated kick and bass, ghost notes on
+    the snare, short chord stabs between the beats."""
+    groove = GROOVES[x.options.get("groove", 0)]
+    for p, step in groove["bass"]:
+        if p // 4 == x.b:
+            x.note(x.at + p % 4 * x.sixteenth, 2, x.bass + step, 100 if p % 4 == 0 else 86,
+                   x.sixteenth * 3 // 2)
+    for tick in x.at16(groove["stabs"]):
+        for n in x.chord:
+            x.note(tick, 1, n + 12, 68 + x.rng.randint(-4, 4), x.sixteenth // 2)
+    if x.drums_on:
+        for tick in x.at16(groove["kick"]):
+            x.note(tick, DRUMS, KICK, 102, x.sixteenth)
+        if x.b % 2 == 1:
+            x.note(x.at, DRUMS, SNARE, 108, x.sixteenth)
+        for i in range(1, 4):
+            if x.rng.random() < 0.2:
+                x.note(x.at + i * x.sixteenth, DRUMS, SNARE, 34, x.sixteenth)
+        for i in range(4):
+            velocity = 82 if i == 0 else 64 if i == 2 else 40
+            open_hat = x.b == x.per_bar - 1 and i == 2 and x.bar % 2 == 1
+            x.note(x.at + i * x.sixteenth, DRUMS, OPEN_HAT if open_hat else HAT,
+                   velocity + x.rng.randint(-5, 5), x.sixteenth)
+    r = x.rng.random()
+    if r < 0.35:
+        return x.slots([x.at])
+    if r < 0.55:
+        return x.slots([x.at + 2 * x.sixteenth])
+    if r < 0.8:
+        return x.slots([x.at + 3 * x.sixteenth])
+    return []
+
+
+def twobeat(x):
+    """Boom-chick: the bass on one and three (root, then fifth), the chords and the snare on two
+    and four, the fiddle or lead in eighths. With the option "arp" (a game's chase tune) a
+    square-wave arpeggio runs in sixteenths above."""
+    count = x.bar * x.per_bar + x.b
+    if count % 2 == 0:
+        x.note(x.at, 2, x.bass + (7 if count % 4 == 2 else 0), 100, x.beat * 3 // 4)
+        if x.drums_on:
+            x.note(x.at, DRUMS, KICK, 92, x.sub)
+    else:
+        for n in x.chord:
+            x.note(x.at, 1, n, 72 + x.rng.randint(-3, 3), x.beat // 2)
+        if x.drums_on:
+            x.note(x.at, DRUMS, SNARE, 100, x.sub)
+    if x.drums_on:
+        for i in range(2):
+            x.note(x.at + i * x.sub, DRUMS, HAT, 64 if i == 0 else 44, x.sub)
+    if x.options.get("arp"):
+        pattern = x.chord + [x.chord[0] + 12]
+        for i in range(4):
+            x.note(x.at + i * x.sixteenth, 3, pattern[i] + 12, 50, x.sixteenth)
+    if x.options.get("arp") or x.rng.random() < 0.7:
+        return x.slots([x.at, x.at + x.sub])
+    return x.slots([x.at])
+
+
+def punk(x):
+    """Fast punk: a distorted power chord on every eighth (all downstrokes), the bass in eighths,
+    kick on one and three, snare on two and four, a crash-ride in eighths."""
+    power = [x.key - 12 + x.root, x.key - 5 + x.root, x.key + x.root]
+    for i in range(2):
+        for n in power:
+            x.note(x.at + i * x.sub, 1, n, (92 if i == 0 else 84) + x.rng.randint(-3, 3), x.sub)
+        x.note(x.at + i * x.sub, 2, x.bass, 96 if i == 0 else 86, x.sub)
+    backbeat(x, ride=True)
+    return x.slots([x.at] if x.rng.random() < 0.6 else [x.at, x.at + x.sub])
+
+
+def dnb(x):
+    """Drum and bass at 170: the two-step (kick on one and on the and of three, snare on two and
+    four) or, with the option "half", the half-time feel (snare on three alone); sixteenth hats, a
+    sub bass with the kick, a pad held through the bar."""
+    half = x.options.get("half", False)
+    kicks = [0, 7, 11] if half else [0, 10]
+    snares = [8] if half else [4, 12]
+    if x.drums_on:
+        for tick in x.at16(kicks):
+            x.note(tick, DRUMS, KICK, 106, x.sixteenth)
+        for tick in x.at16(snares):
+            x.note(tick, DRUMS, SNARE, 112, x.sixteenth)
+        for tick in x.at16([7, 15] if not half else [14]):
+            if x.rng.random() < 0.4:
+                x.note(tick, DRUMS, SNARE, 40, x.sixteenth)
+        for i in range(4):
+            x.note(x.at + i * x.sixteenth, DRUMS, HAT, (72 if i % 2 == 0 else 46) + x.rng.randint(-4, 4),
+                   x.sixteenth)
+    for p, tick in zip(kicks, x.at16(kicks)):
+        nxt = ([k for k in kicks if k > p] + [16])[0]
+        x.note(tick, 2, x.bass - (12 if x.bass > 40 else 0), 104, (nxt - p) * x.sixteenth)
+    if x.b == 0:
+        for n in x.chord:
+            x.note(x.at, 1, n, 54, x.per_bar * x.beat)
+    if x.b % 2 == 0 and x.rng.random() < 0.7:
+        return x.slots([x.at])
+    return []
+
+
+def swing(x):
+    """A jazz swing: the ride's "ding, ding-a" (the skip note a triplet before two and four's
+    following beats), the hi-hat's foot on two and four, a walking bass in quarters, the piano
+    comping now and then, the melody in swung eighths."""
+    on, skip = x.swung()
+    walk = [0, x.rng.choice([2, 4]), 7, x.rng.choice([9, 11, -1])][x.b % 4]
+    x.note(on, 2, x.bass + walk, 92 if x.b % 2 == 0 else 84, x.beat * 9 // 10)
+    if x.rng.random() < 0.35:
+        for n in x.chord:
+            x.note(x.rng.choice([on, skip]), 1, n, 58, x.beat // 3)
+    if x.drums_on:
+        x.note(on, DRUMS, RIDE, 84 if x.b % 2 == 1 else 74, x.sub)
+        if x.b % 2 == 1:
+            x.note(skip, DRUMS, RIDE, 56, x.sub)
+            x.note(on, DRUMS, PEDAL_HAT, 70, x.sub)
+        x.note(on, DRUMS, KICK, 36, x.sub)  # feathered
+        if x.rng.random() < 0.15:
+            x.note(skip, DRUMS, SNARE, 48, x.sub)
+    return x.slots([on, skip] if x.rng.random() < 0.65 else [on])
+
+
+def shuffle_ride(x):
+    """A shuffle: the ride on the first and last triplet of every beat, kick on one and three,
+    snare on two and four, a boogie bass and the chords on the swung eighths."""
+    on, skip = x.swung()
+    walk = [0, 4, 7, 9][x.b % 4]
+    x.note(on, 2, x.bass + walk, 96, x.beat * 2 // 3)
+    x.note(skip, 2, x.bass + walk, 80, x.beat // 3)
+    for n in x.chord:
+        x.note(skip, 1, n, 60, x.beat // 3)
+    if x.drums_on:
+        x.note(on, DRUMS, KICK if x.b % 2 == 0 else SNARE, 104, x.sub)
+        x.note(on, DRUMS, RIDE, 80, x.sub)
+        x.note(skip, DRUMS, RIDE, 58, x.sub)
+    return x.slots([on, skip] if x.rng.random() < 0.5 else [on])
+
+
+def piano_lh(x):
+    """A pianist alone: the left hand in even eighths (root, fifth, octave, fifth), the right
+    hand's chord on one and three under the melody."""
+    low = x.bass + 12 if x.bass < 43 else x.bass
+    pattern = [0, 7, 12, 7]
+    for i in range(2):
+        step = pattern[(x.b % 2) * 2 + i]
+        x.note(x.at + i * x.sub, 2, low + step, (74 if i == 0 else 58) + x.rng.randint(-3, 3), x.sub)
+    if x.b % 2 == 0:
+        for n in x.chord:
+            x.note(x.at, 1, n, 56, x.beat)
+    return x.slots([x.at] if x.rng.random() < 0.55 else [x.at, x.at + x.sub])
+
+
+def music_box(x):
+    """A music box: a high arpeggio in eighths, a low note on one and three, the tune on the
+    beats; every pin where the cylinder puts it."""
+    pattern = x.chord + [x.chord[0] + 12]
+    for i in range(2):
+        x.note(x.at + i * x.sub, 1, pattern[(x.b * 2 + i) % 4] + 12, 60, x.sub)
+    if x.b % 2 == 0:
+        x.note(x.at, 2, x.bass + 24, 72, x.beat)
+    return x.slots([x.at] if x.rng.random() < 0.6 else [x.at, x.at + x.sub])
+
+
+def quartet(x):
+    """A string quartet: the cello plucked in quarters (root, root, fifth, root), the viola's repeated
+    eighths on the third, the second violin holding the fifth over two beats, the first violin's
+    tune."""
+    x.note(x.at, 2, x.bass + (7 if x.b == 2 else 0), 86, x.beat * 4 // 5)
+    third = x.chord[1] - 12
+    for i in range(2):
+        x.note(x.at + i * x.sub, 3, third, 60 if i == 0 else 52, x.sub * 9 // 10)
+    if x.b % 2 == 0:
+        x.note(x.at, 1, x.chord[2], 58, 2 * x.beat)
+    return x.slots([x.at] if x.rng.random() < 0.5 else [x.at, x.at + x.sub])
+
+
+def reel(x):
+    """A reel played on a fiddle: four notes to the beat (the reel's half note, written here as a
+    quarter); the guitar's bass on the beat, its chord on the off-beat eighth."""
+    x.note(x.at, 2, x.bass + (7 if x.b % 2 == 1 else 0), 88, x.sub)
+    for n in x.chord:
+        x.note(x.at + x.sub, 1, n - 12, 62, x.sub * 4 // 5)
+    return x.slots([x.at + i * x.sixteenth for i in range(4)])
+
+
+def march(x):
+    """A 6/8 march: the bass drum on every beat, the snare long-short (first and third eighth),
+    the cymbal on the bar, the tuba on the beat (root and fifth in turn), the band's chord on the
+    third eighth, the tune long-short."""
+    x.note(x.at, 2, x.bass + (7 if x.b % 2 == 1 else 0), 98, 2 * x.sub)
+    for n in x.chord:
+        x.note(x.at + 2 * x.sub, 1, n, 66, x.sub)
+    if x.drums_on:
+        x.note(x.at, DRUMS, KICK, 100, x.sub)
+        x.note(x.at, DRUMS, SNARE, 86, x.sub)
+        x.note(x.at + 2 * x.sub, DRUMS, SNARE, 62, x.sub)
+        if x.b == 0:
+            x.note(x.at, DRUMS, CRASH, 66, x.beat)
+    r = x.rng.random()
+    return x.slots([x.at, x.at + 2 * x.sub] if r < 0.55 else [x.at] if r < 0.8
+                   else [x.at + i * x.sub for i in range(3)])
+
+
+def blues(x):
+    """A slow 12/8 blues: the piano's chord on every triplet eighth, the bass on the beat and its
+    last eighth, kick on one and three, snare on two and four, the hi-hat in triplets; the guitar
+    answering in long notes."""
+    for i in range(3):
+        for n in x.chord:
+            x.note(x.at + i * x.sub, 1, n, (64 if i == 0 else 46) + x.rng.randint(-3, 3), x.sub)
+    walk = [0, 4, 7, 9][x.b % 4]
+    x.note(x.at, 2, x.bass + walk, 94, 2 * x.sub)
+    x.note(x.at + 2 * x.sub, 2, x.bass + walk, 76, x.sub)
+    if x.drums_on:
+        x.note(x.at, DRUMS, KICK if x.b % 2 == 0 else SNARE, 100, x.sub)
+        for i in range(3):
+            x.note(x.at + i * x.sub, DRUMS, HAT, 70 if i == 0 else 46, x.sub)
+    r = x.rng.random()
+    return x.slots([x.at] if r < 0.5 else [x.at, x.at + 2 * x.sub] if r < 0.8 else [])
+
+
+def pop_ballad(x):
+    """A pop ballad with the band: the piano's chord in soft eighths, the bass in half notes, kick
+    on one and on the and of three, the cross-stick on two and four, the hi-hat in eighths."""
+    for i in range(2):
+        for n in x.chord:
+            x.note(x.at + i * x.sub, 1, n, (62 if i == 0 else 50) + x.rng.randint(-3, 3), x.sub)
+    if x.b % 2 == 0:
+        x.note(x.at, 2, x.bass, 90, 2 * x.beat)
+    if x.drums_on:
+        if x.b == 0:
+            x.note(x.at, DRUMS, KICK, 96, x.sub)
+        if x.b == 2:
+            x.note(x.at + x.sub, DRUMS, KICK, 84, x.sub)
+        if x.b % 2 == 1:
+            x.note(x.at, DRUMS, RIM, 90, x.sub)
+        for i in range(2):
+            x.note(x.at + i * x.sub, DRUMS, HAT, 60 if i == 0 else 40, x.sub)
+    return x.slots([x.at] if x.rng.random() < 0.7 else [x.at, x.at + x.sub])
+
+
+BANDS = {"pop": pop, "funk": funk, "twobeat": twobeat, "punk": punk, "dnb": dnb, "swing": swing,
+         "shuffle_ride": shuffle_ride, "piano_lh": piano_lh, "music_box": music_box,
+         "quartet": quartet, "reel": reel, "march": march, "blues": blues, "pop_ballad": pop_ballad}
 
 
 def write_piece(piece):
@@ -331,7 +770,11 @@ def write_piece(piece):
             chord_starts = (bar * per_bar + b) % piece.chord_beats == 0
             # Bass.
             bass = key - 24 + root + (7 if (b % 2 == 1 and style != "waltz") else 0)
-            if style == "waltz":
+            if style in BANDS:  # the whole band, drums and the melody's slots too
+                band_slots = BANDS[style](BandBeat(
+                    score=score, piece=piece, rng=rng, looks=looks, key=key, root=root, minor=minor,
+                    chord=chord, at=at, b=b, per_bar=per_bar, beat=beat, sub=sub, bar=bar))
+            elif style == "waltz":
                 if b == 0:
                     score.note(at, 2, bass, 100, beat)
                 else:
@@ -434,6 +877,8 @@ def write_piece(piece):
             # Drums.
             if drums == "none" and piece.drums != "none":
                 pass
+            elif style in BANDS:
+                pass
             elif looks["half_time"]:  # the kick on the bar's first beat, the snare on its third
                 if b in (0, 2):
                     score.note(at, DRUMS, KICK if b == 0 else SNARE, 104, sub)
@@ -503,6 +948,8 @@ def write_piece(piece):
                 slots = [at] if rng.random() < 0.75 else subs
             elif style in ("hymn", "quarters", "oompah"):
                 slots = [at]
+            elif style in BANDS:
+                slots = band_slots
             elif style == "jig" and rng.random() < 0.3:
                 slots = [at, at + 2 * sub]
             elif style == "clave":
