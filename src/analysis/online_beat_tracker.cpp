@@ -178,9 +178,6 @@ struct OnlineBeatTracker::State {
   double octaveBase = 0;           // the period (frames) they judged
 
   bool havePhase = false;
-  // The octave has just changed: the new beats are drawn from the old ones (every other one, or
-  // those and the beats halfway), so that the beats shown go on from where they were.
-  bool regrid = false;
   double lastBeatFrame = 0, periodFrames = 0;  // the phase shown: absolute, fractional
   double rivalLead = 0;  // the summed log evidence of the best other phase over the shown one
   double tempoLead = 0;  // likewise, of the best other tempo over the shown one
@@ -356,15 +353,7 @@ void OnlineBeatTracker::State::followPhase() {
   // Until beats are shown, the best phase is taken afresh each frame.
   Hypothesis shown = best(phases);
   if (!locked) rivalLead = 0;
-  if (havePhase && regrid) {
-    Hypothesis onOldBeats;
-    for (const Hypothesis& h : phases)
-      if (std::abs(std::remainder(h.beat - lastBeatFrame, periodFrames)) <= followShare * std::min(periodFrames, h.period) &&
-          h.evidence > onOldBeats.evidence)
-        onOldBeats = h;
-    if (onOldBeats.evidence >= 0) shown = onOldBeats;
-    rivalLead = 0;
-  } else if (havePhase && locked) {
+  if (havePhase && locked) {
     // The phase shown, followed to its peak near where its beats were heading (or kept there
     // where it has none), against the best of the others.
     const size_t n = phases.size();
@@ -393,7 +382,6 @@ void OnlineBeatTracker::State::followPhase() {
   mean /= std::max<size_t>(1, span);
   evidence = mean > 0 ? shown.comb / (combWeightSum * mean) : 0;
   havePhase = true;
-  regrid = false;
   lastBeatFrame = shown.beat;
   periodFrames = shown.period;
 }
@@ -465,7 +453,7 @@ void OnlineBeatTracker::State::judgeOctave() {
     const auto count = static_cast<double>(std::count(octaveVotes.begin(), octaveVotes.end(), asked));
     if (asked != octave && count >= octaveMajority * judged) {
       octave = asked;
-      regrid = true;
+      havePhase = false;  // the phase of the new beat is chosen afresh
     }
   }
 }

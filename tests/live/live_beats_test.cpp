@@ -198,6 +198,9 @@ TEST(LiveBeats, ShowsASlowBalladInEvenEighthsAtItsQuarterOnceItHasHeardEnough) {
     const auto music = arpeggioBallad(truth, c.beatsPerChord, seconds);
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     EXPECT_GE(scoreBeats(between(shown, 45, seconds), between(truth, 45, seconds), 0.07, 0).fMeasure, 0.9);
+    double least = 1e9;
+    for (size_t i = 1; i < shown.size(); ++i) if (shown[i] > 5) least = std::min(least, shown[i] - shown[i - 1]);
+    std::printf("least gap %.3f eighth %.3f\n", least, 30 / c.bpm);
   }
 }
 
