@@ -93,7 +93,6 @@ constexpr double octaveBaseMoved = 0.2;  // log: a new level (2/3, 3/2) or anoth
 // as the beats accumulate, and the division check that a slow piece's even eighths need (40
 // beats) is reached. The same majority over the last four seconds of judgements moves the octave.
 constexpr double heardSeconds = 64.0;
-constexpr double heardTempoReach = 0.1;  // log
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
 // put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
 constexpr double instrumentAttack = 0.010;
@@ -392,9 +391,10 @@ void OnlineBeatTracker::State::keepHeardBeats(double base, long reach) {
   // beats with it.
   const double step = std::min(periodFrames, base);
   const auto newest = static_cast<double>(framesSeen - 1);
-  // Beats of another tempo tell nothing of this one's octave: along a glide the oldest go.
+  // Beats of another tempo tell nothing of this one's octave: along a glide the oldest go, as far
+  // as a judgement's tempo may move before its votes are dropped.
   while (!heardBeats.empty() && (heardBeats.front().frame < static_cast<double>(heardFirst) + 1 ||
-                                 std::abs(std::log(heardBeats.front().base / base)) > heardTempoReach))
+                                 std::abs(std::log(heardBeats.front().base / base)) > octaveBaseMoved))
     heardBeats.pop_front();
   double last = heardBeats.empty() ? lastBeatFrame - base : heardBeats.back().frame;
   for (;;) {

@@ -188,19 +188,18 @@ TEST(LiveBeats, ShowsASlowBalladAtItsQuarterWithinFourSeconds) {
 TEST(LiveBeats, ShowsASlowBalladInEvenEighthsAtItsQuarterOnceItHasHeardEnough) {
   struct Case {
     const char* name;
-    double bpm;
+    double fromBpm, toBpm;
     int beatsPerChord;
   };
-  for (const Case& c : {Case{"arpeggio ballad at 66", 66, 1}, Case{"arpeggio ballad at 56, a chord every two beats", 56, 2}}) {
+  for (const Case& c : {Case{"arpeggio ballad at 66", 66, 66, 1},
+                        Case{"arpeggio ballad at 56, a chord every two beats", 56, 56, 2},
+                        Case{"arpeggio ballad quickening from 56 to 84", 56, 84, 1}}) {
     SCOPED_TRACE(c.name);
     const double seconds = 90;
-    const auto truth = rampBeats(c.bpm, c.bpm, seconds);
+    const auto truth = rampBeats(c.fromBpm, c.toBpm, seconds);
     const auto music = arpeggioBallad(truth, c.beatsPerChord, seconds);
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     EXPECT_GE(scoreBeats(between(shown, 45, seconds), between(truth, 45, seconds), 0.07, 0).fMeasure, 0.9);
-    double least = 1e9;
-    for (size_t i = 1; i < shown.size(); ++i) if (shown[i] > 5) least = std::min(least, shown[i] - shown[i - 1]);
-    std::printf("least gap %.3f eighth %.3f\n", least, 30 / c.bpm);
   }
 }
 
