@@ -13,3 +13,13 @@
 // a value per onset frame.
 std::vector<int> beatsOnTheBarsChanges(std::span<const float> soundChange, std::span<const float> lowOnset,
                                        std::vector<int> beats);
+
+// The beat frames, with every lasting stretch that sits a fraction of a beat off the rest of the
+// song moved back onto it. Most of a song's beats fall alike in its pattern of onsets (the kick
+// and the bass on the beat, a melody's eighths after it), so a stretch whose pattern around its
+// beats is the song's pattern turned by a quarter, a third or half a beat has slipped there: where
+// the beat's own notes are faint (noise, a telephone's band), a louder eighth can draw the beats
+// for a while. Only where the beats stepped by that much against the tempo, `periodFrames`, at the
+// stretch's ends. `onset` and `periodFrames` have a value per onset frame.
+std::vector<int> beatsKeepingTheSongsPattern(std::span<const float> onset, std::span<const double> periodFrames,
+                                             std::vector<int> beats);

@@ -22,6 +22,12 @@ constexpr size_t stretchBeats = 16;
 // set: twice as much doubles a few steady pieces' errors near their ends).
 constexpr double offBeatBassRatio = 1.5, offBeatBassWeight = 0.5;
 
+// Where the beats run on beyond the song's loud part: a beat under the song's usual strength still
+// carries an onset if it is this many times the envelope's median over the beat around it (noise's
+// ripple, on whose peaks the path also falls, reaches about 1.2 to 1.4; a piano's notes 1.5 to 3),
+// unless it is fainter than this share of that usual strength (the ripple of a dying tail).
+constexpr double standsOut = 1.5, faintShare = 0.25;
+
 // The envelope, smoothed a little and scaled to unit standard deviation, so that the tightness
 // means the same for quiet and loud music.
 std::vector<double> localScore(std::span<const float> onset) {
@@ -89,11 +95,21 @@ std::vector<int> bestPath(const std::vector<double>& local, std::span<const doub
   for (int t = last; t >= 0; t = previous[t]) beats.push_back(t);
   std::reverse(beats.begin(), beats.end());
 
-  // Beats in the silence before the music starts and after it ends carry no onset at all.
+  // Beats in the silence before the music starts and after it ends carry no onset at all. A quiet
+  // end of the music itself (the drums drop out, a piano plays on) is softer than the song's beats
+  // but still stands out from the envelope around each beat; the ripple of noise or of a dying
+  // tail, where the path still finds its little peaks, does not, or is faint beside the music.
   double strength = 0;
   for (int t : beats) strength += local[t] * local[t];
   const double threshold = 0.5 * std::sqrt(strength / beats.size());
-  auto weak = [&](int t) { return local[t] < threshold; };
+  auto weak = [&](int t) {
+    if (local[t] >= threshold) return false;
+    if (local[t] < faintShare * threshold) return true;
+    const auto reach = static_cast<int>(std::lround(periodFrames[t] / 2));
+    std::vector<double> around(local.begin() + std::max(0, t - reach), local.begin() + std::min(n, t + reach + 1));
+    std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+    return local[t] <= standsOut * around[around.size() / 2];
+  };
   auto first = beats.begin();
   while (first != beats.end() && weak(*first)) ++first;
   beats.erase(beats.begin(), first);

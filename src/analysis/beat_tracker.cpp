@@ -97,6 +97,7 @@ BeatAnalysis BeatTracker::finish() {
       split = true;
     }
     if (split) frames = placeBeats(result.onsetStrength, low, curve.periodFrames);
+    frames = beatsKeepingTheSongsPattern(result.onsetStrength, curve.periodFrames, std::move(frames));
     frames = beatsOnTheBarsChanges(onset.soundChange(), low, std::move(frames));
   }
   // A frame's onset is strongest when the sound has filled about half of it.

@@ -303,6 +303,40 @@ TEST(BeatTracker, TracksABeatThatComesOnlyLate) {
   EXPECT_GE(scoreBeats(analysis.beats, truth, 0.07, beatFrom + 4).fMeasure, 0.9);
 }
 
+// Where the drums drop out and only a soft part plays on, the beats go on with it to its end;
+// where the music stops and noise goes on (a noisy copy's last seconds), they stop with the music.
+TEST(BeatTracker, RunsOnThroughAQuietEndButNotThroughNoiseAfterIt) {
+  struct Case {
+    const char* name;
+    float softPart;  // the loudness of the clicks alone after the drums stop, against the band's
+    double musicEnds, noise;
+  };
+  for (const Case& c : {Case{"drums drop out at 30 s", 0.1f, 60, 0}, Case{"drums drop out, a louder part plays on", 0.3f, 60, 0},
+                        Case{"noise goes on 10 s after the music", 1, 50, 0.1}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 60, drumsEnd = c.softPart < 1 ? 30 : seconds, bpm = 112;
+    std::vector<double> truth, drums, between;
+    for (double t : rampBeats(bpm, bpm, seconds))
+      if (t < c.musicEnds) truth.push_back(t);
+    for (double t : truth)
+      if (t < drumsEnd) drums.push_back(t), between.push_back(t + 30.0 / bpm);
+    auto samples = clickTrack(truth, seconds);
+    const auto kick = kicks(drums, seconds), hats = clickTrack(between, seconds);
+    std::mt19937 generator(3);
+    std::normal_distribution<float> gauss(0.0f, 1.0f);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const bool band = i < drumsEnd * rate;
+      samples[i] = (band ? 1.0f : c.softPart) * samples[i] + kick[i] + 0.7f * hats[i];
+      samples[i] += c.noise * gauss(generator) * (i < c.musicEnds * rate ? 0.3f : 1.0f);
+    }
+    const auto beats = trackBeats(samples, rate).beats;
+    EXPECT_GE(scoreBeats(beats, truth).fMeasure, 0.95);
+    ASSERT_FALSE(beats.empty());
+    EXPECT_GE(beats.back(), truth.back() - 1);
+    EXPECT_LE(beats.back(), truth.back() + 0.5);
+  }
+}
+
 TEST(BeatTracker, MakesNothingOfNoSamples) {
   const auto analysis = trackBeats({}, rate);
   EXPECT_TRUE(analysis.beats.empty());
