@@ -386,8 +386,8 @@ void OnlineBeatTracker::State::followPhase() {
 }
 
 void OnlineBeatTracker::State::keepHeardBeats(double base, long reach) {
-  // The shown beats, or the tempo model's beats where the shown ones are twice as fast: the
-  // finer of the two grids, from the phase shown, so that a change of phase carries the kept
+  // The tempo model's beats, a period apart, on the grid of the phase shown (or of every beat
+  // shown, where the shown ones are twice as fast), so that a change of phase carries the kept
   // beats with it.
   const double step = std::min(periodFrames, base);
   const auto newest = static_cast<double>(framesSeen - 1);
