@@ -93,6 +93,13 @@ constexpr size_t octaveLeastBeats = 4;
 // puts the grid's oldest beats of eight seconds a quarter of a beat off at a fast tempo.
 constexpr double octaveBeatReach = 0.06;
 constexpr double octaveBaseMoved = 0.2;  // log: a new level (2/3, 3/2) or another tempo
+// Eight seconds of beats can tip either way where the accents are weak (a drumless piece, a slow
+// ballad's even eighths, a noisy copy). Once beats are shown, the beats of the tempo model's level
+// are kept as they pass, snapped to their onsets, with the onsets under them, and the octave is
+// judged from all of them, as the whole-song tracker judges a song's: the judgement gains weight
+// as the beats accumulate, and the division check that a slow piece's even eighths need (40
+// beats) is reached. The same majority over the last four seconds of judgements moves the octave.
+constexpr double heardSeconds = 64.0;
 // Instruments take a few ms to sound fully after they start, the onsets peak then: the beats are
 // put that much earlier (measured on rendered music with exact beats: bench/beat_eval).
 constexpr double instrumentAttack = 0.010;
@@ -126,6 +133,7 @@ struct OnlineBeatTracker::State {
   void stepTempo();
   void followPhase();
   void judgeOctave();
+  void keepHeardBeats(double base, long reach);
   // The smoothed strength at a fractional absolute frame; 0 outside the history.
   double strengthAt(double frame) const;
   double lowAt(double frame) const;
@@ -167,6 +175,12 @@ struct OnlineBeatTracker::State {
   size_t framesToTempo = 0;
   double octave = 1;               // the beat shown is this many times the tempo model's period
   std::deque<double> octaveVotes;  // what the last judgements asked for, the newest last
+  std::deque<float> heardStrength, heardLow;  // the onsets of the last heardSeconds, from heardFirst
+  size_t heardFirst = 0;
+  struct HeardBeat {
+    double frame, base;  // absolute; the tempo model's period then
+  };
+  std::deque<HeardBeat> heardBeats;  // the tempo model's beats kept as they passed
   double octaveBase = 0;           // the period (frames) they judged
 
   bool havePhase = false;
@@ -192,6 +206,13 @@ void OnlineBeatTracker::State::addOnsetFrame(const OnsetEnvelope::FrameRise& ris
   if (!silent) lowMean += (rise.low - lowMean) / meanCount;
   strength.push_back(static_cast<float>(value));
   low.push_back(lowMean > 0 ? static_cast<float>(rise.low / lowMean) : 0.0f);
+  heardStrength.push_back(strength.back());
+  heardLow.push_back(low.back());
+  if (heardStrength.size() > static_cast<size_t>(heardSeconds / hopSeconds)) {
+    heardStrength.pop_front();
+    heardLow.pop_front();
+    ++heardFirst;
+  }
   // Quiet between two hits is not a pause.
   const bool pause = silentFor >= pauseSeconds;
   silentFrame.push_back(pause);
@@ -373,12 +394,40 @@ void OnlineBeatTracker::State::followPhase() {
   periodFrames = shown.period;
 }
 
+void OnlineBeatTracker::State::keepHeardBeats(double base, long reach) {
+  // The tempo model's beats, a period apart, on the grid of the phase shown (or of every beat
+  // shown, where the shown ones are twice as fast), so that a change of phase carries the kept
+  // beats with it.
+  const double step = std::min(periodFrames, base);
+  const auto newest = static_cast<double>(framesSeen - 1);
+  // Beats of another tempo tell nothing of this one's octave: along a glide the oldest go, as far
+  // as a judgement's tempo may move before its votes are dropped.
+  while (!heardBeats.empty() && (heardBeats.front().frame < static_cast<double>(heardFirst) + 1 ||
+                                 std::abs(std::log(heardBeats.front().base / base)) > octaveBaseMoved))
+    heardBeats.pop_front();
+  double last = heardBeats.empty() ? lastBeatFrame - base : heardBeats.back().frame;
+  for (;;) {
+    double next = lastBeatFrame + std::round((last + base - lastBeatFrame) / step) * step;
+    while (next - last < 0.75 * base) next += step;
+    if (next + static_cast<double>(reach) + 1 > newest) break;
+    // Drawn to the strongest onset near the grid, as the short judgement's beats are.
+    const auto grid = static_cast<long>(std::lround(next - static_cast<double>(heardFirst)));
+    const auto frames = static_cast<long>(heardStrength.size());
+    long beat = std::clamp(grid, 0L, frames - 1);
+    for (long f = std::max(0L, grid - reach); f <= std::min(frames - 1, grid + reach); ++f)
+      if (heardStrength[f] > heardStrength[beat]) beat = f;
+    last = static_cast<double>(heardFirst) + static_cast<double>(beat);
+    heardBeats.push_back({last, base});
+  }
+}
+
 void OnlineBeatTracker::State::judgeOctave() {
   // The beats of the tempo model's own level through the history, from the phase shown.
   const double base = periodFrames / octave;
   // Judgements of another beat level or tempo tell nothing of this one's octave.
   if (std::abs(std::log(base / octaveBase)) > octaveBaseMoved) {
     octaveVotes.clear();
+    heardBeats.clear();
     if (octave != 1) octave = 1, havePhase = false;
   }
   octaveBase = base;
@@ -395,7 +444,17 @@ void OnlineBeatTracker::State::judgeOctave() {
     at += static_cast<double>(beat - grid);  // the next beat back from where this one sounded
   }
   std::reverse(beats.begin(), beats.end());
-  octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds, octaveLeastBeats));
+  // The beats kept start when the first beat is shown (before, the phase is taken afresh each
+  // frame) and again at a new tempo, and speak once they reach further back than the history.
+  if (shownAny) keepHeardBeats(base, reach);
+  if (heardBeats.size() > 1 && heardBeats.back().frame - heardBeats.front().frame >= static_cast<double>(historyFrames)) {
+    const std::vector<float> heard(heardStrength.begin(), heardStrength.end()), heardLows(heardLow.begin(), heardLow.end());
+    std::vector<int> kept;
+    for (const HeardBeat& b : heardBeats) kept.push_back(static_cast<int>(std::lround(b.frame - static_cast<double>(heardFirst))));
+    octaveVotes.push_back(octaveFactor(heard, heardLows, kept, hopSeconds, octaveLeastBeats));
+  } else {
+    octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds, octaveLeastBeats));
+  }
   const auto votes = static_cast<size_t>(std::lround(octaveVoteSeconds / (tempoStepFrames * hopSeconds)));
   if (octaveVotes.size() > votes) octaveVotes.pop_front();
   const auto judged = static_cast<double>(shownAny ? votes : octaveVotes.size());

@@ -181,6 +181,28 @@ TEST(LiveBeats, ShowsASlowBalladAtItsQuarterWithinFourSeconds) {
   }
 }
 
+// A slow ballad whose accompaniment runs in even eighths, with nothing but the harmony and a
+// melody note on the beat to tell the beat from them: eight seconds of beats cannot tell the two
+// levels apart, all the beats heard can, as the whole song's can. Once it has heard enough, live
+// mode shows the ballad at its quarter.
+TEST(LiveBeats, ShowsASlowBalladInEvenEighthsAtItsQuarterOnceItHasHeardEnough) {
+  struct Case {
+    const char* name;
+    double fromBpm, toBpm;
+    int beatsPerChord;
+  };
+  for (const Case& c : {Case{"arpeggio ballad at 66", 66, 66, 1},
+                        Case{"arpeggio ballad at 56, a chord every two beats", 56, 56, 2},
+                        Case{"arpeggio ballad quickening from 56 to 84", 56, 84, 1}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = 90;
+    const auto truth = rampBeats(c.fromBpm, c.toBpm, seconds);
+    const auto music = arpeggioBallad(truth, c.beatsPerChord, seconds);
+    const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
+    EXPECT_GE(scoreBeats(between(shown, 45, seconds), between(truth, 45, seconds), 0.07, 0).fMeasure, 0.9);
+  }
+}
+
 TEST(LiveBeats, FollowsAChangeOfTempoWithinFourBeats) {
   // 100 BPM for 20 s, then 130 BPM from the next beat on.
   std::vector<double> truth = rampBeats(100, 100, 20);
