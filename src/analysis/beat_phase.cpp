@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/beat_octave.h"
+
 namespace {
 
 // How many times the bar's largest change halfway must outweigh its largest change on a beat: on
@@ -49,14 +51,6 @@ double halfwayLead(const OnAndHalfway& values, size_t bar) {
   }
   const double top = *std::max_element(on.begin(), on.end());
   return top > 0 ? *std::max_element(halfway.begin(), halfway.end()) / top : 0.0;
-}
-
-// The value at a frame or its neighbours, 0 outside.
-double nearOne(std::span<const float> values, long frame) {
-  double best = 0;
-  for (long k = std::max(0L, frame - 1); k <= frame + 1 && k < static_cast<long>(values.size()); ++k)
-    best = std::max(best, static_cast<double>(values[k]));
-  return best;
 }
 
 }  // namespace
@@ -104,7 +98,7 @@ std::vector<Pattern> beatPatterns(std::span<const float> onset, const std::vecto
   std::vector<Pattern> patterns(beats.size() - 1);
   for (size_t i = 0; i + 1 < beats.size(); ++i)
     for (size_t k = 0; k < patternPoints; ++k)
-      patterns[i][k] = nearOne(onset, beats[i] + std::lround(double(beats[i + 1] - beats[i]) * k / patternPoints));
+      patterns[i][k] = onsetAt(onset, beats[i] + std::lround(double(beats[i + 1] - beats[i]) * k / patternPoints));
   return patterns;
 }
 
