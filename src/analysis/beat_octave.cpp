@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/beat_onsets.h"
 #include "analysis/tempo_curve.h"
 
 namespace {
@@ -113,20 +114,10 @@ bool pulseOfASlowerBeat(std::span<const float> onset, const std::vector<int>& be
 
 }  // namespace
 
-double onsetAt(std::span<const float> onset, long frame) {
-  double best = 0;
-  for (long k = std::max(0L, frame - 1); k <= frame + 1 && k < static_cast<long>(onset.size()); ++k)
-    best = std::max(best, static_cast<double>(onset[k]));
-  return best;
-}
-
 double octaveFactor(std::span<const float> onset, std::span<const float> lowOnset, const std::vector<int>& beats,
                     double hopSeconds, size_t leastBeats) {
   if (beats.size() < std::max<size_t>(leastBeats, 2)) return 1;
-  std::vector<int> gaps;
-  for (size_t i = 0; i + 1 < beats.size(); ++i) gaps.push_back(beats[i + 1] - beats[i]);
-  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-  const double bpm = 60.0 / (gaps[gaps.size() / 2] * hopSeconds);
+  const double bpm = 60.0 / (medianGap(beats) * hopSeconds);
   const Balances all = balances(onset, beats), low = balances(lowOnset, beats);
   // How well a level twice as fast as the beats holds (positive) or falls apart into strong and
   // weak beats (negative), from how even its beats' onsets are.

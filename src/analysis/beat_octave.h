@@ -11,9 +11,6 @@
 #include <span>
 #include <vector>
 
-// The onset a beat carries: the largest within a frame of it, as the beats are placed to a frame.
-double onsetAt(std::span<const float> onset, long frame);
-
 // 1 when the beats stand, 0.5 when the beat is twice as fast (the period halves), 2 when it is
 // half as fast. `hopSeconds` is the time between onset frames. Fewer beats than `leastBeats` are
 // too few to judge (1): a whole song has many, live mode judges from its first few.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/beat_octave.h"
+#include "analysis/beat_onsets.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/beat_octave.h"
+#include "analysis/beat_onsets.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ size_t refinedChange(std::span<const float> onset, const std::vector<int>& beats
   return change;
 }
 
-double medianGap(std::vector<int>::const_iterator first, std::vector<int>::const_iterator last) {
-  std::vector<int> gaps;
-  for (auto it = first; it + 1 < last; ++it) gaps.push_back(*(it + 1) - *it);
-  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-  return gaps[gaps.size() / 2];
-}
-
 }  // namespace
 
 std::optional<LevelChange> levelChange(std::span<const float> onset, std::span<const float> lowOnset,
@@ -78,7 +72,7 @@ std::optional<LevelChange> levelChange(std::span<const float> onset, std::span<c
   const size_t at = change * runStep + (runBeats - runStep) / 2;
   if (at < runBeats || beats.size() - at < runBeats) return std::nullopt;
   const auto split = beats.begin() + static_cast<long>(at);
-  if (std::abs(std::log(medianGap(beats.begin(), split) / medianGap(split, beats.end()))) > sameTempo) return std::nullopt;
+  if (std::abs(std::log(medianGap(std::span(beats.begin(), split)) / medianGap(std::span(split, beats.end())))) > sameTempo) return std::nullopt;
   const double before = factors[change - 1], after = factors[change];
   const size_t first = refinedChange(onset, beats, at, before, after);
   return LevelChange{first, before, after};

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "analysis/beat_onsets.h"
+
 namespace {
 
 constexpr double windowSeconds = 8.0;
@@ -115,25 +117,16 @@ std::vector<double> levelFactors(const std::vector<std::vector<double>>& acfs, s
   return result;
 }
 
-// The largest onset within a frame of a fractional frame, 0 outside the envelope.
-double onsetNear(std::span<const float> onset, double frame) {
-  const auto centre = static_cast<long>(std::lround(frame));
-  double best = 0;
-  for (long k = centre - 1; k <= centre + 1; ++k)
-    if (k >= 0 && k < static_cast<long>(onset.size())) best = std::max(best, static_cast<double>(onset[k]));
-  return best;
-}
-
 // Where in [from, to) the music goes from repeating at `before` frames to repeating at `after`:
 // the frame that best parts the onsets that answer one a period back at the old tempo from those
 // answered one a period on at the new.
 size_t changeFrame(std::span<const float> onset, long from, long to, double before, double after) {
   double total = 0;
-  for (long t = from; t < to; ++t) total += onset[t] * onsetNear(onset, t + after);
+  for (long t = from; t < to; ++t) total += onset[t] * onsetAt(onset, std::lround(t + after));
   double best = total, sum = total;
   long at = from;
   for (long t = from; t < to; ++t) {
-    sum += onset[t] * (onsetNear(onset, t - before) - onsetNear(onset, t + after));
+    sum += onset[t] * (onsetAt(onset, std::lround(t - before)) - onsetAt(onset, std::lround(t + after)));
     if (sum > best) best = sum, at = t + 1;
   }
   return static_cast<size_t>(at);
