@@ -110,6 +110,16 @@ constexpr double leastEvidence = 1.4, holdingEvidence = 1.1;
 
 float decibels(double energy) { return energy > 1e-10 ? static_cast<float>(10.0 * std::log10(energy)) : -100.0f; }
 
+// The frame of the strongest onset within `reach` of `frame` (both indices into `values`), as a
+// judged beat is drawn to where it sounded rather than where the beat's grid puts it.
+long strongestNear(const std::deque<float>& values, long frame, long reach) {
+  const auto frames = static_cast<long>(values.size());
+  long best = std::clamp(frame, 0L, frames - 1);
+  for (long f = std::max(0L, frame - reach); f <= std::min(frames - 1, frame + reach); ++f)
+    if (values[f] > values[best]) best = f;
+  return best;
+}
+
 }  // namespace
 
 struct OnlineBeatTracker::State {
@@ -410,19 +420,14 @@ void OnlineBeatTracker::State::keepHeardBeats(double base, long reach) {
     double next = lastBeatFrame + std::round((last + base - lastBeatFrame) / step) * step;
     while (next - last < 0.75 * base) next += step;
     if (next + static_cast<double>(reach) + 1 > newest) break;
-    // Drawn to the strongest onset near the grid, as the short judgement's beats are.
-    const auto grid = static_cast<long>(std::lround(next - static_cast<double>(heardFirst)));
-    const auto frames = static_cast<long>(heardStrength.size());
-    long beat = std::clamp(grid, 0L, frames - 1);
-    for (long f = std::max(0L, grid - reach); f <= std::min(frames - 1, grid + reach); ++f)
-      if (heardStrength[f] > heardStrength[beat]) beat = f;
+    const long beat = strongestNear(heardStrength, std::lround(next - static_cast<double>(heardFirst)), reach);
     last = static_cast<double>(heardFirst) + static_cast<double>(beat);
     heardBeats.push_back({last, base});
   }
 }
 
 void OnlineBeatTracker::State::judgeOctave() {
-  // The beats of the tempo model's own level through the history, from the phase shown.
+  // The tempo model's own period, from the phase shown.
   const double base = periodFrames / octave;
   // Judgements of another beat level or tempo tell nothing of this one's octave.
   if (std::abs(std::log(base / octaveBase)) > octaveBaseMoved) {
@@ -431,19 +436,7 @@ void OnlineBeatTracker::State::judgeOctave() {
     if (octave != 1) octave = 1, havePhase = false;
   }
   octaveBase = base;
-  const std::vector<float> onsets(strength.begin(), strength.end()), lows(low.begin(), low.end());
   const auto reach = static_cast<long>(std::lround(octaveBeatReach * base));
-  const auto frames = static_cast<long>(onsets.size());
-  std::vector<int> beats;
-  for (double at = lastBeatFrame - static_cast<double>(firstFrame); at >= 1; at -= base) {
-    const long grid = std::lround(at);
-    long beat = grid;
-    for (long f = std::max(0L, grid - reach); f <= std::min(frames - 1, grid + reach); ++f)
-      if (onsets[f] > onsets[beat]) beat = f;
-    beats.push_back(static_cast<int>(beat));
-    at += static_cast<double>(beat - grid);  // the next beat back from where this one sounded
-  }
-  std::reverse(beats.begin(), beats.end());
   // The beats kept start when the first beat is shown (before, the phase is taken afresh each
   // frame) and again at a new tempo, and speak once they reach further back than the history.
   if (shownAny) keepHeardBeats(base, reach);
@@ -453,6 +446,16 @@ void OnlineBeatTracker::State::judgeOctave() {
     for (const HeardBeat& b : heardBeats) kept.push_back(static_cast<int>(std::lround(b.frame - static_cast<double>(heardFirst))));
     octaveVotes.push_back(octaveFactor(heard, heardLows, kept, hopSeconds, octaveLeastBeats));
   } else {
+    // The beats of the tempo model's own level through the history, back from the phase shown.
+    std::vector<int> beats;
+    for (double at = lastBeatFrame - static_cast<double>(firstFrame); at >= 1; at -= base) {
+      const long grid = std::lround(at);
+      const long beat = strongestNear(strength, grid, reach);
+      beats.push_back(static_cast<int>(beat));
+      at += static_cast<double>(beat - grid);  // the next beat back from where this one sounded
+    }
+    std::reverse(beats.begin(), beats.end());
+    const std::vector<float> onsets(strength.begin(), strength.end()), lows(low.begin(), low.end());
     octaveVotes.push_back(octaveFactor(onsets, lows, beats, hopSeconds, octaveLeastBeats));
   }
   const auto votes = static_cast<size_t>(std::lround(octaveVoteSeconds / (tempoStepFrames * hopSeconds)));
