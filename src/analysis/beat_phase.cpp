@@ -172,24 +172,22 @@ std::vector<int> beatsKeepingTheSongsPattern(std::span<const float> onset, std::
   for (size_t i = 1; i <= n; ++i)
     phase[i] = phase[i - 1] + double(beats[i] - beats[i - 1]) / periodFrames[beats[i - 1]] - 1;
   const auto turnOf = [](int st) { return st == 0 ? 0.0 : double(slips[st - 1]) / patternPoints; };
+  // The phase a few beats before beat `at` and a few beats after it, clear of the step itself.
+  const auto phaseBefore = [&](size_t at) {
+    return phaseOver(phase, long(at) - long(stepGap + stepBeats), long(at) - long(stepGap));
+  };
+  const auto phaseAfter = [&](size_t at) { return phaseOver(phase, at + stepGap, at + stepGap + stepBeats); };
+  const auto steppedBy = [&](size_t at, double turn) {
+    return std::abs(std::remainder(phaseAfter(at) - phaseBefore(at) - turn, 1.0)) < stepTolerance;
+  };
   for (size_t a = 0; a < n;) {
     size_t b = a;
     while (b < n && state[b] == state[a]) ++b;
     if (state[a] != 0) {
       bool stepped = true;
       const double inside = turnOf(state[a]);
-      if (a > 0) {
-        const double step = phaseOver(phase, a + stepGap, a + stepGap + stepBeats) -
-                            phaseOver(phase, long(a) - long(stepGap + stepBeats), long(a) - long(stepGap));
-        const double expected = inside - turnOf(state[a - 1]);
-        stepped &= std::abs(std::remainder(step - expected, 1.0)) < stepTolerance;
-      }
-      if (b < n) {
-        const double step = phaseOver(phase, b + stepGap, b + stepGap + stepBeats) -
-                            phaseOver(phase, long(b) - long(stepGap + stepBeats), long(b) - long(stepGap));
-        const double expected = turnOf(state[b]) - inside;
-        stepped &= std::abs(std::remainder(step - expected, 1.0)) < stepTolerance;
-      }
+      if (a > 0) stepped &= steppedBy(a, inside - turnOf(state[a - 1]));
+      if (b < n) stepped &= steppedBy(b, turnOf(state[b]) - inside);
       if (!stepped) std::fill(state.begin() + a, state.begin() + b, 0);
     }
     a = b;
@@ -202,8 +200,7 @@ std::vector<int> beatsKeepingTheSongsPattern(std::span<const float> onset, std::
     if (state[i] != state[i - 1]) ends.push_back(i);
   for (size_t e = 0; e < ends.size(); ++e) {
     const size_t at = ends[e];
-    const double before = phaseOver(phase, long(at) - long(stepGap + stepBeats), long(at) - long(stepGap));
-    const double after = phaseOver(phase, at + stepGap, at + stepGap + stepBeats);
+    const double before = phaseBefore(at), after = phaseAfter(at);
     const size_t lo = std::max(e > 0 ? ends[e - 1] + 1 : 1, at > patternStretch ? at - patternStretch : 1);
     const size_t hi = std::min(e + 1 < ends.size() ? ends[e + 1] - 1 : n - 1, at + patternStretch);
     size_t best = at;
