@@ -197,8 +197,7 @@ TEST(BeatTracker, FollowsAnAbruptTempoChangeWithinTwoBars) {
     const double seconds = 70, change = 35;
     const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
     auto samples = danceTune(truth, c.beatsPerBar, 2, seconds);
-    const auto beat = kicks(truth, seconds);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] += beat[i];
+    addKicks(samples, truth, seconds);
     const auto analysis = trackBeats(samples, rate);
     const double changedAt = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; });
     const double twoBarsOn = changedAt + 2 * c.beatsPerBar * 60 / c.to - 0.035;

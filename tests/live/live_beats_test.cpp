@@ -225,8 +225,7 @@ TEST(LiveBeats, FollowsAnAbruptTempoChangeWithinTwoBars) {
     const double seconds = 50, change = 25;
     const auto truth = beatsChangingAt(c.from, c.to, change, seconds);
     auto music = danceTune(truth, c.beatsPerBar, 2, seconds);
-    const auto beat = kicks(truth, seconds);
-    for (size_t i = 0; i < music.size(); ++i) music[i] += beat[i];
+    addKicks(music, truth, seconds);
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     const double changedAt = *std::find_if(truth.begin(), truth.end(), [&](double t) { return t >= change; });
     const double bar = c.beatsPerBar * 60 / c.to;
@@ -249,8 +248,7 @@ TEST(LiveBeats, FollowsAGlideOnTheBeat) {
     const double seconds = 50;
     const auto truth = rampBeats(from, to, seconds);
     auto music = clickTrack(truth, seconds);
-    const auto beat = kicks(truth, seconds);
-    for (size_t i = 0; i < music.size(); ++i) music[i] += beat[i];
+    addKicks(music, truth, seconds);
     const auto shown = beatsOnMusic(replayLive(std::span<const float>(music), rate));
     EXPECT_GE(scoreBeats(shown, truth).fMeasure, 0.98);
     EXPECT_LE(std::abs(medianOffsetMs(shown, truth)), 40.0);

@@ -33,6 +33,11 @@ std::vector<float> kicks(const std::vector<double>& times, double seconds) {
   return samples;
 }
 
+void addKicks(std::vector<float>& music, const std::vector<double>& times, double seconds) {
+  const auto beat = kicks(times, seconds);
+  for (size_t i = 0; i < music.size(); ++i) music[i] += beat[i];
+}
+
 std::vector<double> rampBeats(double fromBpm, double toBpm, double seconds) {
   std::vector<double> beats;
   for (double t = 0.3; t < seconds;) {
